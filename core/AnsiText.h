@@ -1,0 +1,19 @@
+// Case rules of the system's ANSI code page. On Windows they are taken from
+// the system itself; elsewhere Windows-1252 rules are used, so that Western
+// text behaves as it does on Windows.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarvolin {
+
+char AnsiLowerChar(char c) noexcept;
+char AnsiUpperChar(char c) noexcept;
+std::string AnsiLowerCase(std::string_view text);
+std::string AnsiUpperCase(std::string_view text);
+
+// Ordinal comparison after lower-casing: negative, 0 or positive.
+int CompareTextIgnoreCase(std::string_view a, std::string_view b) noexcept;
+
+}  // namespace tarvolin

@@ -1,0 +1,28 @@
+// Failures of the portable library are raised with the message the user or
+// the log of a caller sees; callers catch ECoreError at thread and window
+// boundaries.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace tarvolin {
+
+class ECoreError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// A file could not be opened, read or written.
+class EStreamError : public ECoreError {
+public:
+  using ECoreError::ECoreError;
+};
+
+// zlib rejected the data of a catalog block.
+class ECompressionError : public ECoreError {
+public:
+  using ECoreError::ECoreError;
+};
+
+}  // namespace tarvolin

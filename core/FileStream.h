@@ -1,0 +1,63 @@
+// A file opened for unbuffered, positioned reading and writing, with the
+// Windows sharing rules the catalog files rely on. Failures raise
+// EStreamError with the file's name and the system's reason.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "UniqueHandle.h"
+
+namespace tarvolin {
+
+struct TFileTraits {
+#ifdef _WIN32
+  using Type = void*;
+  static Type Invalid() noexcept { return reinterpret_cast<void*>(static_cast<intptr_t>(-1)); }
+#else
+  using Type = int;
+  static Type Invalid() noexcept { return -1; }
+#endif
+  static void Close(Type handle) noexcept;
+};
+
+enum class TFileMode {
+  Create,         // create or truncate, read and write
+  OpenRead,       // existing file, read only
+  OpenReadWrite,  // existing file, read and write
+};
+
+// Others may read a file we hold open but never write it.
+class TFileStream {
+public:
+  TFileStream(const std::string& fileName, TFileMode mode);
+  TFileStream(const TFileStream&) = delete;
+  TFileStream& operator=(const TFileStream&) = delete;
+
+  // Reads up to count bytes; fewer only at the end of the file.
+  int64_t Read(void* buffer, int64_t count);
+  int64_t Write(const void* buffer, int64_t count);
+  // Read or write exactly count bytes, else raise "Stream read error" or
+  // "Stream write error".
+  void ReadBuffer(void* buffer, int64_t count);
+  void WriteBuffer(const void* buffer, int64_t count);
+
+  int64_t Position() const noexcept { return position_; }
+  void Seek(int64_t position);
+  int64_t Size() const;
+  // Truncates or extends the file; the position stays where it was.
+  void SetSize(int64_t size);
+
+  const std::string& FileName() const noexcept { return fileName_; }
+
+private:
+  std::string fileName_;
+  TUniqueHandle<TFileTraits> file_;
+  int64_t position_ = 0;
+};
+
+bool FileExists(const std::string& fileName);
+bool DeleteFileIfExists(const std::string& fileName);  // false only when it exists and stays
+std::string ExtractFilePath(const std::string& fileName);  // up to and with the last separator
+
+}  // namespace tarvolin

@@ -1,0 +1,285 @@
+#include "Ternary.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "AAWordParse.h"
+#include "AnsiText.h"
+#include "Errors.h"
+
+namespace tarvolin {
+
+bool CategoryAccepts(int category, uint32_t recordId) noexcept {
+  uint32_t itemType = recordId >> 29;
+  switch (category) {
+    case ccExecutables: return itemType <= 3;
+    case ccFiles: return itemType == 4;
+    case ccTasks: return itemType == 5;
+    case ccAll: return true;
+    default: return false;
+  }
+}
+
+TTernaryTree::TTernaryTree() = default;
+TTernaryTree::~TTernaryTree() = default;
+
+void TTernaryTree::SetIgnoreCase(bool value) {
+  if (count_ > 0) throw ECoreError("TTernaryTree.IgnoreCase can only be changed when empty");
+  ignoreCase_ = value;
+}
+
+uint32_t TTernaryTree::NewNode(uint8_t split) {
+  if (nodeCount_ == UINT32_MAX) throw ECoreError("Out of memory");
+  if ((nodeCount_ >> ChunkBits) == chunks_.size()) chunks_.emplace_back(new TNode[ChunkMask + 1]());
+  uint32_t index = nodeCount_++;
+  Node(index).Split = split;
+  return index;
+}
+
+size_t TTernaryTree::MemoryUsed() const noexcept {
+  return chunks_.size() * (ChunkMask + 1) * sizeof(TNode) + postingRefs_.capacity() * sizeof(TPostingRef);
+}
+
+// A key ends at its first zero byte, as the zero is its end marker.
+std::string TTernaryTree::CaseKey(std::string_view key) const {
+  key = key.substr(0, key.find('\0'));
+  return ignoreCase_ ? AnsiLowerCase(key) : std::string(key);
+}
+
+void TTernaryTree::Insert(std::string_view key, TKeyData data) {
+  const std::string k = CaseKey(key);
+  uint32_t* link = &root_;  // chunks never move, so links stay valid while nodes are added
+  for (size_t i = 0;;) {
+    uint8_t c = i < k.size() ? static_cast<uint8_t>(k[i]) : 0;
+    bool created = false;
+    if (*link == 0) {
+      uint32_t fresh = NewNode(c);
+      *link = fresh;
+      created = true;
+    }
+    TNode& node = Node(*link);
+    if (c < node.Split) {
+      link = &node.Lo;
+    } else if (c > node.Split) {
+      link = &node.Hi;
+    } else if (c != 0) {
+      link = &node.Eq;
+      ++i;
+    } else {
+      if (!created && node.End) throw ECoreError("Insert: duplicate string");
+      node.Eq = data;
+      node.End = 1;
+      ++count_;
+      return;
+    }
+  }
+}
+
+bool TTernaryTree::Find(std::string_view key, TKeyData* data) const {
+  const std::string k = CaseKey(key);
+  uint32_t at = root_;
+  size_t i = 0;
+  while (at != 0) {
+    const TNode& node = Node(at);
+    uint8_t c = i < k.size() ? static_cast<uint8_t>(k[i]) : 0;
+    if (c < node.Split) {
+      at = node.Lo;
+    } else if (c > node.Split) {
+      at = node.Hi;
+    } else if (c != 0) {
+      at = node.Eq;
+      ++i;
+    } else {
+      if (node.End && data) *data = node.Eq;
+      return node.End != 0;
+    }
+  }
+  return false;
+}
+
+// The walks keep their own stack: keys from a damaged dictionary can be long
+// enough to overflow a thread's stack through recursion.
+void TTernaryTree::ForEachKey(const TKeyVisitor& visit) const {
+  struct TFrame {
+    uint32_t node;
+    uint32_t depth;
+    bool middle;  // the node's own character: its Eq subtree or its key
+  };
+  std::vector<TFrame> stack{{root_, 0, false}};
+  std::string key;
+  while (!stack.empty()) {
+    TFrame f = stack.back();
+    stack.pop_back();
+    if (f.node == 0) continue;
+    const TNode& node = Node(f.node);
+    if (!f.middle) {
+      stack.push_back({node.Hi, f.depth, false});
+      stack.push_back({f.node, f.depth, true});
+      stack.push_back({node.Lo, f.depth, false});
+    } else if (node.Split != 0) {
+      key.resize(f.depth);
+      key.push_back(static_cast<char>(node.Split));
+      stack.push_back({node.Eq, f.depth + 1, false});
+    } else if (node.End) {
+      key.resize(f.depth);
+      visit(key, node.Eq);
+    }
+  }
+}
+
+void TTernaryTree::MatchPrefix(std::string_view pattern, size_t start, uint32_t node, const bool& stop,
+                               const TDataVisitor& visit) const {
+  struct TFrame {
+    uint32_t node;
+    uint32_t pos;
+    bool visit;
+  };
+  std::vector<TFrame> stack{{node, static_cast<uint32_t>(start), false}};
+  while (!stack.empty() && !stop) {
+    TFrame f = stack.back();
+    stack.pop_back();
+    if (f.node == 0) continue;
+    const TNode& n = Node(f.node);
+    if (f.visit) {
+      visit(n.Eq);
+      continue;
+    }
+    uint8_t c = f.pos < pattern.size() ? static_cast<uint8_t>(pattern[f.pos]) : 0;
+    bool any = c == '?' || c == 0;
+    // Pushed in reverse, so Lo is walked first, then the node, then Hi.
+    if (any || c > n.Split) stack.push_back({n.Hi, f.pos, false});
+    if (n.Split == 0 && n.End && c == 0)
+      stack.push_back({f.node, f.pos, true});
+    else if (n.Split != 0 && (any || c == n.Split))
+      stack.push_back({n.Eq, c == 0 ? f.pos : f.pos + 1, false});
+    if (any || c < n.Split) stack.push_back({n.Lo, f.pos, false});
+  }
+}
+
+void TTernaryTree::LoadIndex(const std::string& dictionaryFileName, const std::string& postingsFileName) {
+  if (!FileExists(dictionaryFileName)) return;
+  std::vector<unsigned char> data;
+  {
+    TFileStream dictionary(dictionaryFileName, TFileMode::OpenRead);
+    data.resize(static_cast<size_t>(dictionary.Size()));
+    dictionary.ReadBuffer(data.data(), static_cast<int64_t>(data.size()));
+  }
+  auto take = [&](size_t& at, size_t n) {
+    if (data.size() - at < n) throw EStreamError("Stream read error");
+    size_t from = at;
+    at += n;
+    return data.data() + from;
+  };
+  auto read32 = [](const unsigned char* p) {
+    return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
+  };
+  for (size_t at = 0; at < data.size();) {
+    const unsigned char* p = take(at, 2);
+    size_t length = p[0] | p[1] << 8;
+    std::string_view key(reinterpret_cast<const char*>(take(at, length)), length);
+    p = take(at, 8);
+    postingRefs_.push_back({read32(p), read32(p + 4)});
+    Insert(key, static_cast<TKeyData>(postingRefs_.size() - 1));
+  }
+  if (count_ > 0) postings_ = std::make_unique<TFileStream>(postingsFileName, TFileMode::OpenRead);
+}
+
+void TTernaryTree::ReadPostings(TKeyData data, std::vector<uint32_t>& ids, size_t base) {
+  const TPostingRef& ref = PostingRef(data);
+  // A length that is no multiple of 4 or a run beyond the file's end can
+  // only come from a damaged index; never read past the list.
+  size_t count = ref.Length / 4;
+  if (static_cast<int64_t>(ref.Offset) + static_cast<int64_t>(count) * 4 > postings_->Size())
+    throw EStreamError("Stream read error");
+  ids.resize(base + count);
+  postings_->Seek(ref.Offset);
+  postings_->ReadBuffer(ids.data() + base, static_cast<int64_t>(count) * 4);
+}
+
+void TTernaryTree::OfferSingle(const std::vector<uint32_t>& ids, bool& stop) {
+  for (uint32_t id : ids) {
+    if (!CategoryAccepts(category_, id)) continue;
+    if (matchCounter_ >= pageStart_ && delivered_ < pageSize_) (*onMatch_)(query_, id, delivered_);
+    ++matchCounter_;
+    if (delivered_ >= pageSize_) break;
+  }
+  if (delivered_ >= pageSize_) stop = true;
+}
+
+void TTernaryTree::OfferQualifying(const std::vector<uint32_t>& ids, bool& stop) {
+  for (uint32_t id : ids) {
+    if (!CategoryAccepts(category_, id)) continue;
+    bool qualifies = true;
+    for (int j = 0; j < keywordCount_ - 1 && qualifies; ++j) {
+      const auto& other = postingLists_[static_cast<size_t>(j)];
+      bool found = std::binary_search(other.begin(), other.end(), id);
+      qualifies = found != (exclusion_[static_cast<size_t>(j)] != 0);
+    }
+    if (!qualifies) continue;
+    if (delivered_ >= pageSize_) break;
+    if (matchCounter_ >= pageStart_) (*onMatch_)(query_, id, delivered_);
+    ++matchCounter_;
+  }
+  if (delivered_ >= pageSize_) stop = true;
+}
+
+void TTernaryTree::SearchPage(const std::string& query, int direction, int category, int pageSize,
+                              const TOnMatch& onMatch) {
+  delivered_ = 0;
+  category_ = category;
+  if (direction == NextPage) {
+    pageStart_ = matchCounter_;
+    history_.push_back(pageStart_);
+  } else if (direction == PreviousPage) {
+    if (history_.size() >= 2) {
+      pageStart_ = history_[history_.size() - 2];
+      history_.pop_back();
+    } else {
+      pageStart_ = 1;
+    }
+  } else {
+    pageStart_ = 1;
+    history_.assign(1, 1);
+  }
+  matchCounter_ = 1;
+  pageSize_ = pageSize;
+  onMatch_ = &onMatch;
+  query_ = query;
+
+  TWordList words;
+  ParseWords(ignoreCase_ ? AnsiLowerCase(query) : query, SearchSeparators, words);
+  keywordCount_ = words.Count();
+  exclusion_.clear();
+  postingLists_.clear();
+  std::vector<uint32_t> run;
+  for (int k = 0; k < keywordCount_ && postings_; ++k) {
+    keywordIndex_ = k;
+    exclusion_.push_back(0);
+    postingLists_.emplace_back();
+    bool last = k == keywordCount_ - 1;
+    bool stop = false;
+    MatchPrefix(words[k], 0, root_, stop, [&](TKeyData data) {
+      if (!last) {
+        ReadPostings(data, postingLists_.back(), postingLists_.back().size());
+        return;
+      }
+      ReadPostings(data, run, 0);
+      if (keywordCount_ == 1)
+        OfferSingle(run, stop);
+      else
+        OfferQualifying(run, stop);
+    });
+    if (!last) {
+      // Sorted, so that the last keyword's ids are looked up by bisection.
+      auto& list = postingLists_.back();
+      std::sort(list.begin(), list.end());
+      list.erase(std::unique(list.begin(), list.end()), list.end());
+      if (list.empty()) break;  // no id can qualify any more
+    }
+  }
+  exclusion_.clear();
+  postingLists_.clear();
+  onMatch_ = nullptr;
+}
+
+}  // namespace tarvolin

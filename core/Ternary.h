@@ -1,0 +1,117 @@
+// The keyword dictionary: a ternary search tree of byte strings with ordered
+// and prefix walks ("?" matching any one character) and a paged search that
+// intersects the keywords' postings read from index.ix.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FileStream.h"
+
+namespace tarvolin {
+
+// Where a keyword's run of record ids lies in index.ix.
+struct TPostingRef {
+  uint32_t Offset;
+  uint32_t Length;  // bytes: 4 per record id
+};
+
+// Search categories select record ids by item type (the id's top 3 bits).
+enum TSearchCategory : int { ccExecutables = 0, ccFiles = 1, ccTasks = 2, ccAll = 4 };
+bool CategoryAccepts(int category, uint32_t recordId) noexcept;
+
+class TTernaryTree {
+public:
+  // A key's data. Keys loaded from index.dat carry the number of their
+  // TPostingRef, which the tree itself owns; keys inserted by other users
+  // carry whatever number those choose.
+  using TKeyData = uint32_t;
+  using TKeyVisitor = std::function<void(const std::string& key, TKeyData data)>;
+  using TDataVisitor = std::function<void(TKeyData data)>;
+  // Called for each id offered for the page; adds 1 to delivered for an id
+  // it accepts, sets it to the page size or more to end the search early.
+  using TOnMatch = std::function<void(const std::string& query, uint32_t recordId, int& delivered)>;
+
+  static constexpr int FirstPage = 0, NextPage = 1, PreviousPage = -1;
+
+  TTernaryTree();
+  ~TTernaryTree();
+  TTernaryTree(const TTernaryTree&) = delete;
+  TTernaryTree& operator=(const TTernaryTree&) = delete;
+
+  bool IgnoreCase() const noexcept { return ignoreCase_; }
+  void SetIgnoreCase(bool value);
+  int Count() const noexcept { return count_; }
+
+  void Insert(std::string_view key, TKeyData data);
+  bool Find(std::string_view key, TKeyData* data = nullptr) const;
+  void ForEachKey(const TKeyVisitor& visit) const;
+  // Visits the data of every key that begins with pattern from position
+  // start on, below node, in ascending order, until stop is set.
+  void MatchPrefix(std::string_view pattern, size_t start, uint32_t node, const bool& stop,
+                   const TDataVisitor& visit) const;
+  uint32_t Root() const noexcept { return root_; }
+
+  // Fills the tree from index.dat and keeps index.ix open for searching. A
+  // missing dictionary leaves the tree empty.
+  void LoadIndex(const std::string& dictionaryFileName, const std::string& postingsFileName);
+  const TPostingRef& PostingRef(TKeyData data) const { return postingRefs_.at(data); }
+
+  void SearchPage(const std::string& query, int direction, int category, int pageSize,
+                  const TOnMatch& onMatch);
+
+  // Paging state, carried from one SearchPage to the next.
+  int MatchCounter() const noexcept { return matchCounter_; }
+  int PageStart() const noexcept { return pageStart_; }
+  const std::vector<int>& History() const noexcept { return history_; }
+
+  static constexpr size_t NodeSize = 16;
+  size_t NodeCount() const noexcept { return nodeCount_; }
+  size_t MemoryUsed() const noexcept;
+
+private:
+  struct TNode {
+    uint32_t Lo, Eq, Hi;  // pool indices, 0 for none; Eq of an end node is the key's data
+    uint8_t Split;        // 0 on the node that ends a key
+    uint8_t End;          // 1 when a key ends here
+    uint16_t Unused;
+  };
+  static_assert(sizeof(TNode) == NodeSize, "the whole dictionary lives in memory");
+
+  static constexpr int ChunkBits = 16;
+  static constexpr uint32_t ChunkMask = (1u << ChunkBits) - 1;
+
+  TNode& Node(uint32_t index) { return chunks_[index >> ChunkBits][index & ChunkMask]; }
+  const TNode& Node(uint32_t index) const { return chunks_[index >> ChunkBits][index & ChunkMask]; }
+  uint32_t NewNode(uint8_t split);
+  std::string CaseKey(std::string_view key) const;
+  void ReadPostings(TKeyData data, std::vector<uint32_t>& ids, size_t base);
+  void OfferSingle(const std::vector<uint32_t>& ids, bool& stop);
+  void OfferQualifying(const std::vector<uint32_t>& ids, bool& stop);
+
+  // Nodes live in fixed chunks, so growing the pool never moves them and 32-bit
+  // indices keep a node at 16 bytes on 64-bit systems too.
+  std::vector<std::unique_ptr<TNode[]>> chunks_;
+  uint32_t nodeCount_ = 1;  // index 0 is "no node"
+  uint32_t root_ = 0;
+  int count_ = 0;
+  bool ignoreCase_ = false;
+
+  std::vector<TPostingRef> postingRefs_;
+  std::unique_ptr<TFileStream> postings_;
+
+  // SearchPage state.
+  int matchCounter_ = 1, pageStart_ = 1, pageSize_ = 0, keywordCount_ = 0, keywordIndex_ = 0;
+  int delivered_ = 0, category_ = ccAll;
+  std::vector<int> history_;
+  std::string query_;
+  const TOnMatch* onMatch_ = nullptr;
+  std::vector<uint8_t> exclusion_;                // per keyword: its ids are forbidden
+  std::vector<std::vector<uint32_t>> postingLists_;  // per keyword, earlier ones sorted
+};
+
+}  // namespace tarvolin

@@ -1,0 +1,54 @@
+# Sourced by the scripts that run Windows programs of the build: the project's
+# own Wine prefix (never ~/.wine), a display, and a warm wineserver.
+#   TARVOLIN_WINEPREFIX  prefix folder (default build/wine)
+#   DISPLAY              used when set; otherwise an Xvfb of our own is started
+
+tarvolin_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+export WINEPREFIX=${TARVOLIN_WINEPREFIX:-$tarvolin_root/build/wine}
+export WINEARCH=win64
+export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono or Gecko installers: the program needs neither.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+
+# Starts Xvfb on a free display unless one is known to work.
+tarvolin_display_up() {
+  local file=$WINEPREFIX.display n
+  if [ -z "${DISPLAY:-}" ] && [ -f "$file" ]; then
+    n=$(cat "$file")
+    [ -S "/tmp/.X11-unix/X$n" ] && export DISPLAY=":$n"
+  fi
+  [ -n "${DISPLAY:-}" ] && return 0
+  for n in $(seq 90 130); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    (setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 &)
+    for _ in $(seq 100); do
+      [ -S "/tmp/.X11-unix/X$n" ] && break
+      sleep 0.05
+    done
+    mkdir -p "$(dirname "$file")"
+    echo "$n" >"$file"
+    export DISPLAY=":$n"
+    return 0
+  done
+  echo "wine-env: no free X display" >&2
+  return 1
+}
+
+# Boots the prefix once and keeps one persistent wineserver. Wine's
+# background processes must not inherit our standard streams: a test runner
+# that waits for them to close would wait forever.
+tarvolin_wine_up() {
+  tarvolin_display_up
+  mkdir -p "$WINEPREFIX"
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "wine-env: creating the Wine prefix $WINEPREFIX"
+    wineboot -i </dev/null >/dev/null 2>&1
+    wineserver -w </dev/null >/dev/null 2>&1
+  fi
+  (setsid wineserver -p </dev/null >/dev/null 2>&1 &)
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
+tarvolin_wine_down() {
+  wineserver -k </dev/null >/dev/null 2>&1 || true
+}

@@ -1,0 +1,21 @@
+// Program entry: one instance per user session; a second start brings the
+// first one's window forward and ends.
+#include <windows.h>
+
+#include "SingleInstance.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  using namespace tarvolin;
+  bool alreadyRunning = false;
+  win::THandle mutex = ClaimInstance(alreadyRunning);
+  if (alreadyRunning) {
+    ActivateRunningInstance();
+    return 0;
+  }
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  return static_cast<int>(message.wParam);
+}

@@ -1,0 +1,52 @@
+// Owning aliases of the one handle template for the Windows handle kinds the
+// program keeps. Each kind's traits know its invalid value and release call.
+#pragma once
+
+#include <windows.h>
+
+#include "core/UniqueHandle.h"
+
+namespace tarvolin::win {
+
+struct TKernelHandleTraits {  // CreateMutex, CreateEvent, threads, processes
+  using Type = HANDLE;
+  static Type Invalid() noexcept { return nullptr; }
+  static void Close(Type h) noexcept { CloseHandle(h); }
+};
+
+struct TIconTraits {
+  using Type = HICON;
+  static Type Invalid() noexcept { return nullptr; }
+  static void Close(Type h) noexcept { DestroyIcon(h); }
+};
+
+struct TMenuTraits {
+  using Type = HMENU;
+  static Type Invalid() noexcept { return nullptr; }
+  static void Close(Type h) noexcept { DestroyMenu(h); }
+};
+
+struct TRegKeyTraits {
+  using Type = HKEY;
+  static Type Invalid() noexcept { return nullptr; }
+  static void Close(Type h) noexcept { RegCloseKey(h); }
+};
+
+template <typename GdiObject>
+struct TGdiTraits {
+  using Type = GdiObject;
+  static Type Invalid() noexcept { return nullptr; }
+  static void Close(Type h) noexcept { DeleteObject(h); }
+};
+
+using THandle = TUniqueHandle<TKernelHandleTraits>;
+using TIcon = TUniqueHandle<TIconTraits>;
+using TMenu = TUniqueHandle<TMenuTraits>;
+using TRegKey = TUniqueHandle<TRegKeyTraits>;
+using TBrush = TUniqueHandle<TGdiTraits<HBRUSH>>;
+using TFont = TUniqueHandle<TGdiTraits<HFONT>>;
+using TBitmap = TUniqueHandle<TGdiTraits<HBITMAP>>;
+using TPen = TUniqueHandle<TGdiTraits<HPEN>>;
+using TRegion = TUniqueHandle<TGdiTraits<HRGN>>;
+
+}  // namespace tarvolin::win
