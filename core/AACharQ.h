@@ -8,7 +8,7 @@
 namespace tarvolin {
 
 class TaaCharQueue {
-public:
+ public:
   static constexpr int InitialCapacity = 128;
   static constexpr int GrowBy = 32;
 
@@ -20,7 +20,7 @@ public:
   int Count() const noexcept { return count_; }
   int Capacity() const noexcept { return capacity_; }
 
-private:
+ private:
   std::unique_ptr<char[]> buffer_;
   int count_ = 0;
   int capacity_ = 0;

@@ -12,12 +12,12 @@ namespace tarvolin {
 // A character separates words when its code is 32 or below or when it is one
 // of the set's characters.
 class TSeparatorSet {
-public:
+ public:
   explicit TSeparatorSet(std::string_view characters);
   bool IsSeparator(char c) const noexcept { return table_[static_cast<unsigned char>(c)]; }
   const std::string& Characters() const noexcept { return characters_; }
 
-private:
+ private:
   std::string characters_;
   std::array<bool, 256> table_{};
 };
@@ -31,7 +31,7 @@ extern const TSeparatorSet IndexingSeparators;
 // A list kept sorted without regard to case, in which a word equal (ignoring
 // case) to one already present is not added again; the first spelling stays.
 class TWordList {
-public:
+ public:
   // Returns false when an equal word was already there.
   bool Add(std::string word);
   void Clear() noexcept { words_.clear(); }
@@ -41,7 +41,7 @@ public:
   const std::vector<std::string>& Items() const noexcept { return words_; }
   void Delete(int index) { words_.erase(words_.begin() + index); }
 
-private:
+ private:
   std::vector<std::string> words_;
 };
 

@@ -9,19 +9,19 @@
 namespace tarvolin {
 
 class ECoreError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
 // A file could not be opened, read or written.
 class EStreamError : public ECoreError {
-public:
+ public:
   using ECoreError::ECoreError;
 };
 
 // zlib rejected the data of a catalog block.
 class ECompressionError : public ECoreError {
-public:
+ public:
   using ECoreError::ECoreError;
 };
 

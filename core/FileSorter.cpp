@@ -119,14 +119,15 @@ void TQuickSort::Sort(TRecordCompare compare) {
 void TQuickSort::SortHalf(int64_t halfSize, unsigned char* buffer, TFileStream& scratch) {
   int64_t bytes = input_->Read(buffer, halfSize);
   if (bytes <= 0) return;
-  if (QuickSort(buffer, 0, bytes / recordSize_ - 1, recordSize_, onCompare_)) scratch.WriteBuffer(buffer, bytes);
+  if (QuickSort(buffer, 0, bytes / recordSize_ - 1, recordSize_, onCompare_))
+    scratch.WriteBuffer(buffer, bytes);
 }
 
 namespace {
 
 // One scratch file read through a buffer of whole records.
 class TMergeInput {
-public:
+ public:
   TMergeInput(TFileStream& file, int recordSize, int records)
       : file_(file), recordSize_(recordSize), buffer_(static_cast<size_t>(recordSize) * records) {}
 
@@ -142,7 +143,7 @@ public:
   }
   void Next() { at_ += static_cast<size_t>(recordSize_); }
 
-private:
+ private:
   TFileStream& file_;
   int recordSize_;
   std::vector<unsigned char> buffer_;

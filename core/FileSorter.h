@@ -15,7 +15,7 @@ namespace tarvolin {
 using TRecordCompare = int (*)(const void* a, const void* b);
 
 class TQuickSort {
-public:
+ public:
   static constexpr const char* ScratchName1 = "mrg1.tmp";
   static constexpr const char* ScratchName2 = "mrg2.tmp";
   static constexpr int MergeRecords = 8192;
@@ -36,7 +36,7 @@ public:
   static bool QuickSort(unsigned char* buffer, int64_t lo, int64_t hi, int recordSize,
                         TRecordCompare compare);
 
-private:
+ private:
   void SortHalf(int64_t halfSize, unsigned char* buffer, TFileStream& scratch);
   void Merge();
 

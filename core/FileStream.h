@@ -13,10 +13,14 @@ namespace tarvolin {
 struct TFileTraits {
 #ifdef _WIN32
   using Type = void*;
-  static Type Invalid() noexcept { return reinterpret_cast<void*>(static_cast<intptr_t>(-1)); }
+  static Type Invalid() noexcept {
+    return reinterpret_cast<void*>(static_cast<intptr_t>(-1));
+  }
 #else
   using Type = int;
-  static Type Invalid() noexcept { return -1; }
+  static Type Invalid() noexcept {
+    return -1;
+  }
 #endif
   static void Close(Type handle) noexcept;
 };
@@ -29,7 +33,7 @@ enum class TFileMode {
 
 // Others may read a file we hold open but never write it.
 class TFileStream {
-public:
+ public:
   TFileStream(const std::string& fileName, TFileMode mode);
   TFileStream(const TFileStream&) = delete;
   TFileStream& operator=(const TFileStream&) = delete;
@@ -50,14 +54,14 @@ public:
 
   const std::string& FileName() const noexcept { return fileName_; }
 
-private:
+ private:
   std::string fileName_;
   TUniqueHandle<TFileTraits> file_;
   int64_t position_ = 0;
 };
 
 bool FileExists(const std::string& fileName);
-bool DeleteFileIfExists(const std::string& fileName);  // false only when it exists and stays
+bool DeleteFileIfExists(const std::string& fileName);      // false only when it exists and stays
 std::string ExtractFilePath(const std::string& fileName);  // up to and with the last separator
 
 }  // namespace tarvolin

@@ -10,7 +10,9 @@
 
 namespace tarvolin {
 
-void TFileTraits::Close(Type handle) noexcept { ::close(handle); }
+void TFileTraits::Close(Type handle) noexcept {
+  ::close(handle);
+}
 
 // POSIX has no share modes; the portable build is for tests and tools, where
 // only this process touches the files.

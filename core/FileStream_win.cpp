@@ -8,9 +8,9 @@ namespace {
 
 std::string SystemMessage(DWORD error) {
   char* text = nullptr;
-  DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                               FORMAT_MESSAGE_IGNORE_INSERTS,
-                           nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  DWORD n = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
   std::string message = n ? std::string(text, n) : "error " + std::to_string(error);
   LocalFree(text);
   while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
@@ -23,7 +23,9 @@ constexpr int64_t MaxChunk = 1 << 30;
 
 }  // namespace
 
-void TFileTraits::Close(Type handle) noexcept { CloseHandle(handle); }
+void TFileTraits::Close(Type handle) noexcept {
+  CloseHandle(handle);
+}
 
 TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName_(fileName) {
   DWORD access = mode == TFileMode::OpenRead ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
@@ -55,8 +57,7 @@ int64_t TFileStream::Write(const void* buffer, int64_t count) {
   while (total < count) {
     DWORD done = 0;
     DWORD chunk = static_cast<DWORD>(count - total < MaxChunk ? count - total : MaxChunk);
-    if (!WriteFile(file_.Get(), static_cast<const char*>(buffer) + total, chunk, &done, nullptr))
-      break;
+    if (!WriteFile(file_.Get(), static_cast<const char*>(buffer) + total, chunk, &done, nullptr)) break;
     total += done;
     if (done < chunk) break;
   }

@@ -11,7 +11,7 @@
 namespace tarvolin {
 
 class TCompressionStream : public TFileStream {
-public:
+ public:
   static constexpr int MaxBlockSize = 4096;
 
   TCompressionStream(const std::string& fileName, TFileMode mode);
@@ -27,7 +27,7 @@ public:
   // error, a block cut short "Stream read error".
   int Read(void* buffer, int count);
 
-private:
+ private:
   struct TZlib;
   std::unique_ptr<TZlib> zlib_;
 };

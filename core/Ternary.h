@@ -25,7 +25,7 @@ enum TSearchCategory : int { ccExecutables = 0, ccFiles = 1, ccTasks = 2, ccAll 
 bool CategoryAccepts(int category, uint32_t recordId) noexcept;
 
 class TTernaryTree {
-public:
+ public:
   // A key's data. Keys loaded from index.dat carry the number of their
   // TPostingRef, which the tree itself owns; keys inserted by other users
   // carry whatever number those choose.
@@ -73,7 +73,7 @@ public:
   size_t NodeCount() const noexcept { return nodeCount_; }
   size_t MemoryUsed() const noexcept;
 
-private:
+ private:
   struct TNode {
     uint32_t Lo, Eq, Hi;  // pool indices, 0 for none; Eq of an end node is the key's data
     uint8_t Split;        // 0 on the node that ends a key
@@ -110,7 +110,7 @@ private:
   std::vector<int> history_;
   std::string query_;
   const TOnMatch* onMatch_ = nullptr;
-  std::vector<uint8_t> exclusion_;                // per keyword: its ids are forbidden
+  std::vector<uint8_t> exclusion_;                   // per keyword: its ids are forbidden
   std::vector<std::vector<uint32_t>> postingLists_;  // per keyword, earlier ones sorted
 };
 

@@ -9,7 +9,7 @@ namespace tarvolin {
 
 template <typename Traits>
 class TUniqueHandle {
-public:
+ public:
   using Type = typename Traits::Type;
 
   TUniqueHandle() noexcept : handle_(Traits::Invalid()) {}
@@ -34,7 +34,7 @@ public:
     if (old != Traits::Invalid()) Traits::Close(old);
   }
 
-private:
+ private:
   Type handle_;
 };
 

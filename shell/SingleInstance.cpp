@@ -21,6 +21,8 @@ win::THandle ClaimInstance(bool& alreadyRunning) {
   return mutex;
 }
 
-void ActivateRunningInstance() { EnumWindows(FindRunningInstance, 0); }
+void ActivateRunningInstance() {
+  EnumWindows(FindRunningInstance, 0);
+}
 
 }  // namespace tarvolin

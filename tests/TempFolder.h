@@ -10,7 +10,7 @@
 namespace tarvolin::test {
 
 class TTempFolder {
-public:
+ public:
   TTempFolder();
   ~TTempFolder();
   TTempFolder(const TTempFolder&) = delete;
@@ -20,7 +20,7 @@ public:
   std::string Path() const;
   std::string Path(const std::string& name) const { return Path() + name; }
 
-private:
+ private:
   std::filesystem::path folder_;
 };
 

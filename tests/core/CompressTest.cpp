@@ -102,8 +102,10 @@ TEST(CompressionStream, BlockLengthLimits) {
     uint32_t length;
     const char* error;
   };
-  const Case cases[] = {{4097, "Error, invalid data size"}, {0, "Error, invalid data size"},
-                        {0xFFFFFFFF, "Error, invalid data size"}, {0x80000000, "Error, invalid data size"}};
+  const Case cases[] = {{4097, "Error, invalid data size"},
+                        {0, "Error, invalid data size"},
+                        {0xFFFFFFFF, "Error, invalid data size"},
+                        {0x80000000, "Error, invalid data size"}};
   for (const Case& c : cases) {
     test::WriteFileBytes(file, Block(c.length, stream));
     EXPECT_EQ(ReadError(file), c.error) << c.length;

@@ -33,11 +33,14 @@ std::vector<TPosting> Postings(const std::vector<uint8_t>& bytes) {
   return postings;
 }
 
-bool operator==(const TPosting& a, const TPosting& b) { return a.keyword == b.keyword && a.id == b.id; }
+bool operator==(const TPosting& a, const TPosting& b) {
+  return a.keyword == b.keyword && a.id == b.id;
+}
 
 class FileSorterTest : public ::testing::Test {
-protected:
-  std::vector<TPosting> SortFile(const std::vector<TPosting>& input, TRecordCompare compare = ComparePostings) {
+ protected:
+  std::vector<TPosting> SortFile(const std::vector<TPosting>& input,
+                                 TRecordCompare compare = ComparePostings) {
     test::WriteFileBytes(folder_.Path("in.tmp"), Bytes(input));
     {
       TQuickSort sorter(folder_.Path("in.tmp"), 8, folder_.Path("out.tmp"));
@@ -51,7 +54,8 @@ protected:
   }
 
   static std::vector<TPosting> Sorted(std::vector<TPosting> v) {
-    std::stable_sort(v.begin(), v.end(), [](const TPosting& a, const TPosting& b) { return ComparePostings(&a, &b) < 0; });
+    std::stable_sort(v.begin(), v.end(),
+                     [](const TPosting& a, const TPosting& b) { return ComparePostings(&a, &b) < 0; });
     return v;
   }
 
@@ -64,7 +68,7 @@ TEST_F(FileSorterTest, SortsSmallInputs) {
       {{5, 1}},
       {{3, 9}, {1, 4}, {2, 7}},  // the first half takes records 1 and 2
       {{2, 1}, {1, 1}},
-      {{-1, 5}, {-7, 2}, {0, 0}, {-1, 3}},  // keyword numbers compare signed
+      {{-1, 5}, {-7, 2}, {0, 0}, {-1, 3}},               // keyword numbers compare signed
       {{1, 5u | 4u << 29}, {1, 3u | 5u << 29}, {1, 4}},  // ids by their offset part only
   };
   for (const auto& input : inputs) EXPECT_EQ(SortFile(input), Sorted(input)) << input.size();
@@ -91,11 +95,26 @@ TEST_F(FileSorterTest, LargeInputsAcrossMergeBuffers) {
     std::function<TPosting(size_t)> make;
   };
   const Shape shapes[] = {
-      {"random", 50000, [&](size_t) { return TPosting{static_cast<int32_t>(random() % 1000), static_cast<uint32_t>(random())}; }},
-      {"ascending", 40000, [](size_t i) { return TPosting{static_cast<int32_t>(i), 0}; }},
-      {"descending", 40000, [](size_t i) { return TPosting{static_cast<int32_t>(100000 - i), 0}; }},
-      {"all equal", 30000, [](size_t) { return TPosting{3, 3}; }},
-      {"organ pipe", 40001, [](size_t i) { return TPosting{static_cast<int32_t>(i < 20000 ? i : 40000 - i), 1}; }},
+      {"random", 50000,
+       [&](size_t) {
+         return TPosting{static_cast<int32_t>(random() % 1000), static_cast<uint32_t>(random())};
+       }},
+      {"ascending", 40000,
+       [](size_t i) {
+         return TPosting{static_cast<int32_t>(i), 0};
+       }},
+      {"descending", 40000,
+       [](size_t i) {
+         return TPosting{static_cast<int32_t>(100000 - i), 0};
+       }},
+      {"all equal", 30000,
+       [](size_t) {
+         return TPosting{3, 3};
+       }},
+      {"organ pipe", 40001,
+       [](size_t i) {
+         return TPosting{static_cast<int32_t>(i < 20000 ? i : 40000 - i), 1};
+       }},
   };
   for (const Shape& shape : shapes) {
     std::vector<TPosting> input;
@@ -127,7 +146,8 @@ TEST(QuickSort, RejectsBadArgumentsAndStaysShallowOnAdversarialData) {
     if (value[static_cast<size_t>(slot[i])] < 0) value[static_cast<size_t>(slot[i])] = next--;
   std::vector<TPosting> records(n);
   for (int i = 0; i < n; ++i) records[i] = {value[i], static_cast<uint32_t>(i)};
-  ASSERT_NO_THROW(TQuickSort::QuickSort(reinterpret_cast<unsigned char*>(records.data()), 0, n - 1, 8, ComparePostings));
+  ASSERT_NO_THROW(
+      TQuickSort::QuickSort(reinterpret_cast<unsigned char*>(records.data()), 0, n - 1, 8, ComparePostings));
   for (int i = 0; i < n; ++i) ASSERT_EQ(records[i].keyword, i);
 
   // Odd record sizes take the general path.

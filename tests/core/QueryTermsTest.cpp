@@ -45,18 +45,14 @@ TEST(QueryTerms, FindTerm) {
     int position;
   };
   const Case cases[] = {
-      {"NOTEPAD", "C:\\NOTE", true, 0},
-      {"AAB", "AAAB", true, 2},
-      {"N?TE", "NOTE", true, 1},
-      {"NOTE", "NOTE", true, 1},
-      {"EXE", "NOTEPAD.EXE", true, 9},
-      {"?", "", true, 0},
-      {"", "ANYTHING", true, 0},
-      {"note", "C:\\NOTEPAD", true, 0},
-      {"note", "C:\\NOTEPAD", false, 4},
-      {"P?D.E", "c:\\notepad.exe", false, 8},
+      {"NOTEPAD", "C:\\NOTE", true, 0},  {"AAB", "AAAB", true, 2},
+      {"N?TE", "NOTE", true, 1},         {"NOTE", "NOTE", true, 1},
+      {"EXE", "NOTEPAD.EXE", true, 9},   {"?", "", true, 0},
+      {"", "ANYTHING", true, 0},         {"note", "C:\\NOTEPAD", true, 0},
+      {"note", "C:\\NOTEPAD", false, 4}, {"P?D.E", "c:\\notepad.exe", false, 8},
   };
-  for (const Case& c : cases) EXPECT_EQ(FindTerm(c.term, c.text, c.caseSensitive), c.position) << c.term << " in " << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(FindTerm(c.term, c.text, c.caseSensitive), c.position) << c.term << " in " << c.text;
 }
 
 }  // namespace

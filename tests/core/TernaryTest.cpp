@@ -36,19 +36,21 @@ void WriteIndex(const TTempFolder& folder, const TKeys& keys) {
 }
 
 class TreeSearch : public ::testing::Test {
-protected:
+ protected:
   void Load(const TKeys& keys) {
     WriteIndex(folder_, keys);
     tree_.SetIgnoreCase(true);
     tree_.LoadIndex(folder_.Path("index.dat"), folder_.Path("index.ix"));
   }
-  std::vector<uint32_t> Page(const std::string& query, int direction, int category = ccAll, int pageSize = 3) {
+  std::vector<uint32_t> Page(const std::string& query, int direction, int category = ccAll,
+                             int pageSize = 3) {
     std::vector<uint32_t> got;
-    tree_.SearchPage(query, direction, category, pageSize, [&](const std::string& q, uint32_t id, int& delivered) {
-      EXPECT_EQ(q, query);
-      got.push_back(id);
-      if (accept_(id)) ++delivered;
-    });
+    tree_.SearchPage(query, direction, category, pageSize,
+                     [&](const std::string& q, uint32_t id, int& delivered) {
+                       EXPECT_EQ(q, query);
+                       got.push_back(id);
+                       if (accept_(id)) ++delivered;
+                     });
     return got;
   }
 
@@ -79,7 +81,8 @@ TEST(Ternary, InsertFindAndOrderedWalk) {
   EXPECT_FALSE(tree.Find("NOTE"));
 
   // Ascending unsigned byte order: 0xE9 sorts after every ASCII letter.
-  EXPECT_EQ(Keys(tree), (std::vector<std::string>{"a", "b", "note", "noted", "notepad", "zeta", "\xE9t\xE9"}));
+  EXPECT_EQ(Keys(tree),
+            (std::vector<std::string>{"a", "b", "note", "noted", "notepad", "zeta", "\xE9t\xE9"}));
 
   try {
     tree.Insert("note", 1);
@@ -126,9 +129,12 @@ TEST(Ternary, MatchPrefixWithWildcards) {
     std::vector<uint32_t> visited;  // data in visiting order
   };
   const Case cases[] = {
-      {"note", {0, 1}}, {"notepad", {1}}, {"no?e", {0, 1}}, {"notepads", {}}, {"n", {0, 1, 2}},
-      {"?", {3, 0, 1, 2, 4}}, {"??", {0, 1, 2, 4}}, {"", {3, 0, 1, 2, 4}}, {"n?t", {0, 1, 2}},
-      {"q", {}}, {"????????", {}},
+      {"note", {0, 1}},     {"notepad", {1}},
+      {"no?e", {0, 1}},     {"notepads", {}},
+      {"n", {0, 1, 2}},     {"?", {3, 0, 1, 2, 4}},
+      {"??", {0, 1, 2, 4}}, {"", {3, 0, 1, 2, 4}},
+      {"n?t", {0, 1, 2}},   {"q", {}},
+      {"????????", {}},
   };
   for (const Case& c : cases) {
     std::vector<uint32_t> seen;
@@ -147,7 +153,9 @@ TEST(Ternary, MatchPrefixWithWildcards) {
 }
 
 TEST_F(TreeSearch, OneKeywordPagesForwardAndBack) {
-  Load({{"alpha", {FileType | 1, FileType | 2, FileType | 3, FileType | 4, FileType | 5, FileType | 6, FileType | 7}}});
+  Load(
+      {{"alpha",
+        {FileType | 1, FileType | 2, FileType | 3, FileType | 4, FileType | 5, FileType | 6, FileType | 7}}});
   using V = std::vector<uint32_t>;
   EXPECT_EQ(Page("alpha", TTernaryTree::FirstPage), (V{FileType | 1, FileType | 2, FileType | 3}));
   EXPECT_EQ(tree_.MatchCounter(), 4);
@@ -165,7 +173,9 @@ TEST_F(TreeSearch, OneKeywordPagesForwardAndBack) {
 
 TEST_F(TreeSearch, PrefixKeysAreReadInKeyOrderWithDuplicates) {
   // The same id under two keys that both begin with the keyword is offered twice.
-  Load({{"notepad", {FileType | 20, FileType | 30}}, {"note", {FileType | 10, FileType | 20}}, {"other", {FileType | 1}}});
+  Load({{"notepad", {FileType | 20, FileType | 30}},
+        {"note", {FileType | 10, FileType | 20}},
+        {"other", {FileType | 1}}});
   EXPECT_EQ(Page("note", TTernaryTree::FirstPage, ccAll, 10),
             (std::vector<uint32_t>{FileType | 10, FileType | 20, FileType | 20, FileType | 30}));
   EXPECT_EQ(Page("no?e", TTernaryTree::FirstPage, ccAll, 10).size(), 4u);
@@ -189,7 +199,8 @@ TEST_F(TreeSearch, SeveralKeywordsIntersect) {
         {"blue", {FileType | 3}}});
   using V = std::vector<uint32_t>;
   // Keywords are walked in sorted order; the last one (red) offers the ids.
-  EXPECT_EQ(Page("red ap", TTernaryTree::FirstPage, ccAll, 10), (V{FileType | 2, FileType | 3, FileType | 5}));
+  EXPECT_EQ(Page("red ap", TTernaryTree::FirstPage, ccAll, 10),
+            (V{FileType | 2, FileType | 3, FileType | 5}));
   EXPECT_EQ(Page("ap red", TTernaryTree::FirstPage, ccAll, 2), (V{FileType | 2, FileType | 3}));
   EXPECT_EQ(Page("ap red", TTernaryTree::NextPage, ccAll, 2), V{FileType | 5});
   EXPECT_EQ(Page("red apple blue", TTernaryTree::FirstPage, ccAll, 10), V{FileType | 3});
@@ -206,7 +217,8 @@ TEST_F(TreeSearch, CategoriesSelectItemTypes) {
     int category;
     size_t single, both;
   };
-  const Case cases[] = {{ccExecutables, 3, 0}, {ccFiles, 1, 1}, {ccTasks, 1, 1}, {ccAll, 6, 2}, {3, 0, 0}, {-1, 0, 0}};
+  const Case cases[] = {{ccExecutables, 3, 0}, {ccFiles, 1, 1}, {ccTasks, 1, 1},
+                        {ccAll, 6, 2},         {3, 0, 0},       {-1, 0, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(Page("mixed", TTernaryTree::FirstPage, c.category, 10).size(), c.single) << c.category;
     EXPECT_EQ(Page("mixed more", TTernaryTree::FirstPage, c.category, 10).size(), c.both) << c.category;
@@ -229,7 +241,8 @@ TEST(TernaryLoad, MissingDictionaryLeavesTheTreeEmpty) {
   tree.LoadIndex(folder.Path("index.dat"), folder.Path("index.ix"));
   EXPECT_EQ(tree.Count(), 0);
   bool called = false;
-  tree.SearchPage("x", TTernaryTree::FirstPage, ccAll, 10, [&](const std::string&, uint32_t, int&) { called = true; });
+  tree.SearchPage("x", TTernaryTree::FirstPage, ccAll, 10,
+                  [&](const std::string&, uint32_t, int&) { called = true; });
   EXPECT_FALSE(called);
 }
 
@@ -239,7 +252,8 @@ TEST(TernaryLoad, DamagedFilesRaiseErrors) {
   const auto dictionary = test::ReadFileBytes(folder.Path("index.dat"));
   // Every cut of the dictionary either loads whole entries or raises.
   for (size_t cut = 0; cut < dictionary.size(); ++cut) {
-    test::WriteFileBytes(folder.Path("index.dat"), std::vector<uint8_t>(dictionary.begin(), dictionary.begin() + cut));
+    test::WriteFileBytes(folder.Path("index.dat"),
+                         std::vector<uint8_t>(dictionary.begin(), dictionary.begin() + cut));
     TTernaryTree tree;
     try {
       tree.LoadIndex(folder.Path("index.dat"), folder.Path("index.ix"));
@@ -252,7 +266,7 @@ TEST(TernaryLoad, DamagedFilesRaiseErrors) {
   // A run that points past the postings raises when it is read; a length that
   // is no multiple of 4 reads whole ids only.
   std::vector<uint8_t> bad = {5, 0, 'a', 'l', 'p', 'h', 'a', 0, 0, 0, 0, 7, 0, 0, 0,
-                              4, 0, 'b', 'e', 't', 'a', 8, 0, 0, 0, 8, 0, 0, 0};
+                              4, 0, 'b', 'e', 't', 'a', 8,   0, 0, 0, 8, 0, 0, 0};
   test::WriteFileBytes(folder.Path("index.dat"), bad);
   {
     TTernaryTree tree;  // holds index.ix open, so no one may write it meanwhile

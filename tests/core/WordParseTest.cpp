@@ -38,7 +38,9 @@ TEST(WordParse, CutsSortsAndDropsDuplicatesIgnoringCase) {
     std::vector<std::string> words;
   };
   const Case cases[] = {
-      {"C:\\Program Files\\Editor\\editor.exe", &IndexingSeparators, {"C", "Editor", "exe", "Files", "Program"}},
+      {"C:\\Program Files\\Editor\\editor.exe",
+       &IndexingSeparators,
+       {"C", "Editor", "exe", "Files", "Program"}},
       {"cal?", &SearchSeparators, {"cal?"}},
       {"cal?", &IndexingSeparators, {"cal"}},
       {"it's a test", &IndexingSeparators, {"a", "it's", "test"}},
