@@ -8,13 +8,13 @@
 namespace tarvolin {
 namespace {
 
+// The program is built in <build>\shell, this test in <build>\tests\shell.
 std::string ProgramPath() {
   char self[MAX_PATH] = {};
   GetModuleFileNameA(nullptr, self, MAX_PATH);
   std::string path(self);
-  path.erase(path.find_last_of('\\'));      // ...\tests
-  path.erase(path.find_last_of('\\') + 1);  // build folder
-  return path + "shell\\tarvolin.exe";
+  path.erase(path.find_last_of('\\') + 1);
+  return path + "..\\..\\shell\\tarvolin.exe";
 }
 
 win::THandle Start(const std::string& program) {
