@@ -79,6 +79,13 @@ bool DeleteFileIfExists(const std::string& fileName) {
   return ::unlink(fileName.c_str()) == 0 || errno == ENOENT;
 }
 
+bool RenameFile(const std::string& oldName, const std::string& newName) {
+  // link + unlink refuses an existing target, as MoveFile does.
+  if (::link(oldName.c_str(), newName.c_str()) != 0) return false;
+  ::unlink(oldName.c_str());
+  return true;
+}
+
 std::string ExtractFilePath(const std::string& fileName) {
   size_t at = fileName.find_last_of('/');
   return at == std::string::npos ? std::string() : fileName.substr(0, at + 1);

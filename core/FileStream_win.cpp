@@ -97,6 +97,10 @@ bool DeleteFileIfExists(const std::string& fileName) {
   return DeleteFileA(fileName.c_str()) || !FileExists(fileName);
 }
 
+bool RenameFile(const std::string& oldName, const std::string& newName) {
+  return MoveFileA(oldName.c_str(), newName.c_str()) != 0;
+}
+
 std::string ExtractFilePath(const std::string& fileName) {
   size_t at = fileName.find_last_of("\\/:");
   return at == std::string::npos ? std::string() : fileName.substr(0, at + 1);

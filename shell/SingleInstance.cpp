@@ -1,6 +1,6 @@
 #include "SingleInstance.h"
 
-#include "Messages.h"
+#include "win/Messages.h"
 
 namespace tarvolin {
 namespace {

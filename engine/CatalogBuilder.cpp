@@ -1,0 +1,151 @@
+#include "engine/CatalogBuilder.h"
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "core/AAWordParse.h"
+#include "core/Errors.h"
+#include "core/FileSorter.h"
+
+namespace tarvolin {
+
+using namespace catalog_files;
+
+TCatalogBuilder::TCatalogBuilder(std::string dataFolder) : folder_(std::move(dataFolder)) {
+  keywords_.SetIgnoreCase(true);
+  dictionary_ = std::make_unique<TFileStream>(File(NewDictionary), TFileMode::Create);
+  dictionaryOut_ = std::make_unique<TBufferedWriter>(*dictionary_);
+}
+
+TCatalogBuilder::~TCatalogBuilder() {
+  try {
+    Close();
+  } catch (...) {
+  }
+}
+
+void TCatalogBuilder::Begin() {
+  if (!DeleteFileIfExists(File(NewCatalog))) throw EStreamError("Cannot create file " + File(NewCatalog));
+  catalog_ = std::make_unique<TCompressionStream>(File(NewCatalog), TFileMode::Create);
+  rawPairs_ = std::make_unique<TFileStream>(File(RawPairs), TFileMode::Create);
+  rawPairsOut_ = std::make_unique<TBufferedWriter>(*rawPairs_);
+}
+
+bool TCatalogBuilder::Full() const { return catalog_ && catalog_->Position() >= MaxCatalogSize; }
+
+bool TCatalogBuilder::AddEntry(const TCatalogEntry& entry, int itemType, std::string_view text) {
+  if (Full()) return false;
+  uint32_t id = MakeRecordId(itemType, static_cast<uint32_t>(catalog_->Position()));
+  AddKeywords(text, id);
+  catalog_->Write(&entry, sizeof entry);
+  ++entries_;
+  return true;
+}
+
+void TCatalogBuilder::AddKeywords(std::string_view text, uint32_t id) {
+  TWordList words;
+  ParseWords(text, IndexingSeparators, words);
+  for (const std::string& word : words.Items()) {
+    if (word.size() < 2 || word.size() > 0xFFFF) continue;
+    TTernaryTree::TKeyData number;
+    if (!keywords_.Find(word, &number)) {
+      number = static_cast<TTernaryTree::TKeyData>(keywords_.Count());
+      keywords_.Insert(word, number);
+      uint16_t length = static_cast<uint16_t>(word.size());
+      unsigned char lengthBytes[2] = {static_cast<unsigned char>(length), static_cast<unsigned char>(length >> 8)};
+      dictionaryOut_->Write(lengthBytes, 2);
+      dictionaryOut_->Write(word.data(), word.size());
+      dictionaryOut_->Write32(number);
+      dictionaryOut_->Write32(id);
+    }
+    rawPairsOut_->Write32(number);
+    rawPairsOut_->Write32(id);
+  }
+}
+
+void TCatalogBuilder::SortPostings(const TStopped& stopped) {
+  rawPairsOut_->Flush();
+  rawPairsOut_.reset();
+  rawPairs_.reset();
+  if (!stopped()) {
+    TQuickSort sorter(File(RawPairs), 8, File(SortedPairs));
+    sorter.Sort(ComparePostings);
+  }
+  DeleteFileIfExists(File(RawPairs));
+}
+
+namespace {
+
+uint32_t Read32(const unsigned char* p) {
+  return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+
+void Put32(unsigned char* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+}  // namespace
+
+void TCatalogBuilder::PackPostings(const TStopped& stopped, const TProgress& progress) {
+  dictionaryOut_->Flush();
+  std::vector<unsigned char> dictionary(static_cast<size_t>(dictionary_->Size()));
+  dictionary_->Seek(0);
+  dictionary_->ReadBuffer(dictionary.data(), static_cast<int64_t>(dictionary.size()));
+  {
+    TFileStream sortedFile(File(SortedPairs), TFileMode::OpenRead);
+    TBufferedReader pairs(sortedFile);
+    TFileStream packedFile(File(NewPostings), TFileMode::Create);
+    TBufferedWriter packed(packedFile);
+
+    unsigned char pair[8];
+    bool havePair = pairs.Read(pair, 8);
+    std::string dots;
+    auto lastStep = std::chrono::steady_clock::time_point{};
+    for (size_t at = 0; at + 2 <= dictionary.size() && !stopped();) {
+      auto now = std::chrono::steady_clock::now();
+      if (now - lastStep >= std::chrono::milliseconds(2000)) {
+        lastStep = now;
+        dots += '.';
+        if (progress) progress("Packing indexes " + dots);
+      }
+      size_t length = dictionary[at] | dictionary[at + 1] << 8;
+      unsigned char* refs = dictionary.data() + at + 2 + length;
+      if (at + 2 + length + 8 > dictionary.size()) throw EStreamError("Stream read error");
+      int32_t number = static_cast<int32_t>(Read32(refs));
+      uint32_t offset = static_cast<uint32_t>(packed.Position()), count = 0;
+      // Both are in keyword-number order; pairs of no entry cannot occur but
+      // must not shift the runs of the entries after them.
+      while (havePair && static_cast<int32_t>(Read32(pair)) < number) havePair = pairs.Read(pair, 8);
+      while (havePair && static_cast<int32_t>(Read32(pair)) == number) {
+        packed.Write(pair + 4, 4);
+        ++count;
+        havePair = pairs.Read(pair, 8);
+      }
+      Put32(refs, offset);
+      Put32(refs + 4, count * 4);
+      at += 2 + length + 8;
+    }
+    packed.Flush();
+  }
+  dictionary_->Seek(0);
+  dictionary_->WriteBuffer(dictionary.data(), static_cast<int64_t>(dictionary.size()));
+  DeleteFileIfExists(File(SortedPairs));
+}
+
+void TCatalogBuilder::Close() {
+  if (rawPairsOut_) rawPairsOut_->Flush();
+  if (dictionaryOut_) dictionaryOut_->Flush();
+  rawPairsOut_.reset();
+  rawPairs_.reset();
+  dictionaryOut_.reset();
+  dictionary_.reset();
+  catalog_.reset();
+}
+
+void TCatalogBuilder::DeleteTemporaryFiles(const std::string& dataFolder) {
+  for (const char* name : {NewDictionary, NewCatalog, NewPostings, SortedPairs, RawPairs})
+    DeleteFileIfExists(dataFolder + name);
+}
+
+}  // namespace tarvolin

@@ -1,0 +1,68 @@
+// Writes a new catalog and index beside the live ones: entries go to
+// cscdb.tmp, each new keyword to index.dat.tmp and one (keyword number,
+// record id) pair per keyword and entry to index.ix3.tmp; at the end the
+// pairs are sorted and packed into index.ix1.tmp, and index.dat.tmp gets each
+// keyword's place in it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/BufferedStream.h"
+#include "core/LPCompress.h"
+#include "core/Ternary.h"
+#include "engine/Catalog.h"
+
+namespace tarvolin {
+
+class TCatalogBuilder {
+public:
+  using TStopped = std::function<bool()>;
+  using TProgress = std::function<void(const std::string& status)>;
+
+  // Creates index.dat.tmp, empty.
+  explicit TCatalogBuilder(std::string dataFolder);
+  ~TCatalogBuilder();
+  TCatalogBuilder(const TCatalogBuilder&) = delete;
+  TCatalogBuilder& operator=(const TCatalogBuilder&) = delete;
+
+  // Deletes a left-over cscdb.tmp (failing with "Cannot create file " and its
+  // path) and creates cscdb.tmp and index.ix3.tmp.
+  void Begin();
+
+  // Adds one entry whose keywords are the words of text. False, adding
+  // nothing, once the catalog has reached the size its record ids can
+  // address.
+  bool AddEntry(const TCatalogEntry& entry, int itemType, std::string_view text);
+  bool Full() const;
+  int EntryCount() const noexcept { return entries_; }
+  int KeywordCount() const noexcept { return keywords_.Count(); }
+
+  // Sorts the raw pairs into index.ix2.tmp and deletes index.ix3.tmp.
+  void SortPostings(const TStopped& stopped);
+  // Packs the sorted pairs into index.ix1.tmp and writes each keyword's
+  // place into index.dat.tmp; deletes index.ix2.tmp. Progress gets "Packing
+  // indexes " and a dot every 2 seconds.
+  void PackPostings(const TStopped& stopped, const TProgress& progress);
+  // Closes every file; a finished build leaves cscdb.tmp, index.dat.tmp and
+  // index.ix1.tmp for the swap.
+  void Close();
+
+  // Deletes the five temporary files of a build.
+  static void DeleteTemporaryFiles(const std::string& dataFolder);
+
+private:
+  void AddKeywords(std::string_view text, uint32_t id);
+  std::string File(const char* name) const { return folder_ + name; }
+
+  std::string folder_;
+  TTernaryTree keywords_;  // keyword -> its number, in order of first occurrence
+  std::unique_ptr<TFileStream> dictionary_, rawPairs_;
+  std::unique_ptr<TBufferedWriter> dictionaryOut_, rawPairsOut_;
+  std::unique_ptr<TCompressionStream> catalog_;
+  int entries_ = 0;
+};
+
+}  // namespace tarvolin
