@@ -11,7 +11,7 @@
 namespace tarvolin {
 
 class TBufferedWriter {
-public:
+ public:
   explicit TBufferedWriter(TFileStream& file, size_t bufferSize = 1 << 16);
   ~TBufferedWriter();  // flushes, ignoring errors: call Flush to see them
   TBufferedWriter(const TBufferedWriter&) = delete;
@@ -23,19 +23,19 @@ public:
   // The file position the next byte will have.
   int64_t Position() const noexcept { return file_.Position() + static_cast<int64_t>(used_); }
 
-private:
+ private:
   TFileStream& file_;
   std::vector<unsigned char> buffer_;
   size_t used_ = 0;
 };
 
 class TBufferedReader {
-public:
+ public:
   explicit TBufferedReader(TFileStream& file, size_t bufferSize = 1 << 16);
   // Reads exactly count bytes; false, with nothing taken, when fewer are left.
   bool Read(void* data, size_t count);
 
-private:
+ private:
   TFileStream& file_;
   std::vector<unsigned char> buffer_;
   size_t at_ = 0, end_ = 0;

@@ -25,8 +25,12 @@ constexpr int64_t MaxCatalogSize = int64_t(1) << 29;
 constexpr uint32_t MakeRecordId(int itemType, uint32_t offset) {
   return static_cast<uint32_t>(itemType) << 29 | (offset & RecordOffsetMask);
 }
-constexpr int ItemTypeOf(uint32_t recordId) { return static_cast<int>(recordId >> 29); }
-constexpr uint32_t OffsetOf(uint32_t recordId) { return recordId & RecordOffsetMask; }
+constexpr int ItemTypeOf(uint32_t recordId) {
+  return static_cast<int>(recordId >> 29);
+}
+constexpr uint32_t OffsetOf(uint32_t recordId) {
+  return recordId & RecordOffsetMask;
+}
 
 // Three zero-terminated texts in the ANSI code page, zero-filled.
 struct TCatalogEntry {

@@ -12,7 +12,8 @@ namespace tarvolin {
 
 using namespace catalog_files;
 
-TCatalogBuilder::TCatalogBuilder(std::string dataFolder) : folder_(std::move(dataFolder)) {
+TCatalogBuilder::TCatalogBuilder(std::string dataFolder, int64_t sizeLimit)
+    : folder_(std::move(dataFolder)), sizeLimit_(sizeLimit < MaxCatalogSize ? sizeLimit : MaxCatalogSize) {
   keywords_.SetIgnoreCase(true);
   dictionary_ = std::make_unique<TFileStream>(File(NewDictionary), TFileMode::Create);
   dictionaryOut_ = std::make_unique<TBufferedWriter>(*dictionary_);
@@ -32,7 +33,9 @@ void TCatalogBuilder::Begin() {
   rawPairsOut_ = std::make_unique<TBufferedWriter>(*rawPairs_);
 }
 
-bool TCatalogBuilder::Full() const { return catalog_ && catalog_->Position() >= MaxCatalogSize; }
+bool TCatalogBuilder::Full() const {
+  return catalog_ && catalog_->Position() >= sizeLimit_;
+}
 
 bool TCatalogBuilder::AddEntry(const TCatalogEntry& entry, int itemType, std::string_view text) {
   if (Full()) return false;
@@ -53,7 +56,8 @@ void TCatalogBuilder::AddKeywords(std::string_view text, uint32_t id) {
       number = static_cast<TTernaryTree::TKeyData>(keywords_.Count());
       keywords_.Insert(word, number);
       uint16_t length = static_cast<uint16_t>(word.size());
-      unsigned char lengthBytes[2] = {static_cast<unsigned char>(length), static_cast<unsigned char>(length >> 8)};
+      unsigned char lengthBytes[2] = {static_cast<unsigned char>(length),
+                                      static_cast<unsigned char>(length >> 8)};
       dictionaryOut_->Write(lengthBytes, 2);
       dictionaryOut_->Write(word.data(), word.size());
       dictionaryOut_->Write32(number);

@@ -18,12 +18,13 @@
 namespace tarvolin {
 
 class TCatalogBuilder {
-public:
+ public:
   using TStopped = std::function<bool()>;
   using TProgress = std::function<void(const std::string& status)>;
 
-  // Creates index.dat.tmp, empty.
-  explicit TCatalogBuilder(std::string dataFolder);
+  // Creates index.dat.tmp, empty. Entries are refused once the catalog has
+  // reached sizeLimit, at most what record ids can address.
+  explicit TCatalogBuilder(std::string dataFolder, int64_t sizeLimit = MaxCatalogSize);
   ~TCatalogBuilder();
   TCatalogBuilder(const TCatalogBuilder&) = delete;
   TCatalogBuilder& operator=(const TCatalogBuilder&) = delete;
@@ -53,11 +54,12 @@ public:
   // Deletes the five temporary files of a build.
   static void DeleteTemporaryFiles(const std::string& dataFolder);
 
-private:
+ private:
   void AddKeywords(std::string_view text, uint32_t id);
   std::string File(const char* name) const { return folder_ + name; }
 
   std::string folder_;
+  int64_t sizeLimit_;
   TTernaryTree keywords_;  // keyword -> its number, in order of first occurrence
   std::unique_ptr<TFileStream> dictionary_, rawPairs_;
   std::unique_ptr<TBufferedWriter> dictionaryOut_, rawPairsOut_;

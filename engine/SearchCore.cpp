@@ -93,7 +93,8 @@ std::string TSearchCore::NameFromPath(const std::string& path) {
 }
 
 bool TSearchCore::IsShortcut(const std::string& path) {
-  return path.size() >= 4 && CompareTextIgnoreCase(std::string_view(path).substr(path.size() - 4), ".lnk") == 0;
+  return path.size() >= 4 &&
+         CompareTextIgnoreCase(std::string_view(path).substr(path.size() - 4), ".lnk") == 0;
 }
 
 void TSearchCore::RunSearch(const std::string& query, int category, int direction,
@@ -188,21 +189,24 @@ bool TSearchCore::Accept(TCatalogEntry& entry, uint32_t id, TApplicationInfo& in
   const std::string upperPath = AnsiUpperCase(path), upperDescription = AnsiUpperCase(description);
   if (IsShortcut(path) && !shortcutRoots_.empty()) {
     bool inRoot = false;
-    for (const std::string& root : shortcutRoots_) inRoot = inRoot || upperPath.compare(0, root.size(), root) == 0;
+    for (const std::string& root : shortcutRoots_)
+      inRoot = inRoot || upperPath.compare(0, root.size(), root) == 0;
     if (!inRoot) return false;
   }
   for (const std::string& term : terms_.Items()) {
     struct {
       const std::string& text;
       TMark& mark;
-    } places[] = {{name, info.NameMark}, {upperPath, info.PathMark}, {upperDescription, info.DescriptionMark}};
+    } places[] = {
+        {name, info.NameMark}, {upperPath, info.PathMark}, {upperDescription, info.DescriptionMark}};
     bool found = false;
     for (auto& place : places) {
       int at = FindTerm(term, place.text, true);
       if (at == 0) continue;
       found = true;
       // Marks are single bytes; a match beyond them is shown unmarked.
-      if (at + term.size() <= 255) place.mark = {static_cast<uint8_t>(at), static_cast<uint8_t>(at + term.size())};
+      if (at + term.size() <= 255)
+        place.mark = {static_cast<uint8_t>(at), static_cast<uint8_t>(at + term.size())};
     }
     if (!found) return false;
   }

@@ -21,7 +21,7 @@
 namespace tarvolin {
 
 class TSearchReceiver {
-public:
+ public:
   virtual ~TSearchReceiver() = default;
   virtual void ClearResults(bool requestStarts) = 0;
   virtual void RequestStarted() = 0;
@@ -39,7 +39,7 @@ enum TSearchDirection : int { sdPrevious = 0, sdNew = 1, sdNext = 2 };
 extern const char* const EmptyQuery;  // bytes 01 02 03: the search box was emptied
 
 class TSearchCore {
-public:
+ public:
   TSearchCore(std::string dataFolder, int pageSize, std::vector<std::string> shortcutRoots,
               TSearchReceiver& receiver);
   ~TSearchCore();
@@ -69,7 +69,7 @@ public:
   static std::string NameFromPath(const std::string& path);
   static bool IsShortcut(const std::string& path);
 
-private:
+ private:
   void OnMatch(uint32_t id, int& delivered);
   bool Accept(TCatalogEntry& entry, uint32_t id, TApplicationInfo& info) const;
   bool OpenEmpty();

@@ -15,7 +15,7 @@
 namespace tarvolin {
 
 class TSearchThread {
-public:
+ public:
   // Starts running at once. The core must outlive the thread.
   explicit TSearchThread(TSearchCore& core);
   // Stops the thread and waits for it.
@@ -27,7 +27,7 @@ public:
   // True while no request is waiting or running.
   bool Idle();
 
-private:
+ private:
   void Run() noexcept;
 
   TSearchCore& core_;
