@@ -25,7 +25,7 @@ bool PostApplicationInfo(HWND window, UINT message, std::unique_ptr<TApplication
 // Reports of the search core as messages to the main window; runs on the
 // search thread, which also fetches the icons.
 class TSearchEngine::TWindowReceiver : public TSearchReceiver {
-public:
+ public:
   TWindowReceiver(HWND window, int iconMode, std::string dataFolder)
       : window_(window), iconMode_(iconMode), folder_(std::move(dataFolder)) {}
 
@@ -49,7 +49,7 @@ public:
     PostApplicationInfo(window_, WM_SEARCH_STATUS, std::move(status));
   }
 
-private:
+ private:
   HWND window_;
   int iconMode_;
   std::string folder_;

@@ -25,7 +25,7 @@ class TSearchEngine;
 using TIndexingFactory = std::function<std::unique_ptr<TIndexingRun>(TSearchEngine& engine, int mode)>;
 
 class TSearchEngine {
-public:
+ public:
   // Opens the live files; starts a first indexing run when there is nothing
   // to search. indexingFactory creates the runs.
   TSearchEngine(const std::string& dataFolder, HWND mainWindow, int iconMode, int pageSize,
@@ -54,7 +54,7 @@ public:
 
   static std::vector<std::string> ShortcutRoots();
 
-private:
+ private:
   class TWindowReceiver;
   void ReleaseIndexer();
 
@@ -78,6 +78,7 @@ inline TApplicationInfoPtr TakeApplicationInfo(WPARAM wParam) {
 }
 
 // Posts a record; the receiver owns it once posted, else it is freed here.
-bool PostApplicationInfo(HWND window, UINT message, std::unique_ptr<TApplicationInfo> info, LPARAM lParam = 0);
+bool PostApplicationInfo(HWND window, UINT message, std::unique_ptr<TApplicationInfo> info,
+                         LPARAM lParam = 0);
 
 }  // namespace tarvolin

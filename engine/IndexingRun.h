@@ -6,7 +6,7 @@
 namespace tarvolin {
 
 class TIndexingRun {
-public:
+ public:
   virtual ~TIndexingRun() = default;
   virtual void Terminate() = 0;
 };

@@ -40,7 +40,7 @@ HICON ShellIcon(const std::string& path) {
 }  // namespace
 
 bool IsImageFile(const std::string& path) {
-  static const char* const extensions[] = {".bmp", ".rle", ".dib", ".emf", ".wmf", ".jfif", ".jpg",
+  static const char* const extensions[] = {".bmp", ".rle",  ".dib", ".emf", ".wmf", ".jfif", ".jpg",
                                            ".jpe", ".jpeg", ".png", ".gif", ".tif", ".tiff", ".fax"};
   size_t dot = path.find_last_of(".\\:");
   if (dot == std::string::npos || path[dot] != '.') return false;
@@ -57,7 +57,8 @@ HICON ResultIcon(int itemType, const std::string& path, const std::string& dataF
   else if (itemType == itApplet)
     icon = AppletIcon(path, dataFolder);
   else if (itemType == itTask)
-    icon = static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), "TASK_32", IMAGE_ICON, IconSize, IconSize, 0));
+    icon = static_cast<HICON>(
+        LoadImageA(GetModuleHandleA(nullptr), "TASK_32", IMAGE_ICON, IconSize, IconSize, 0));
   return icon ? icon : ShellIcon(path);
 }
 
