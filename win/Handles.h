@@ -49,4 +49,12 @@ using TBitmap = TUniqueHandle<TGdiTraits<HBITMAP>>;
 using TPen = TUniqueHandle<TGdiTraits<HPEN>>;
 using TRegion = TUniqueHandle<TGdiTraits<HRGN>>;
 
+struct TMemoryDCTraits {  // CreateCompatibleDC
+  using Type = HDC;
+  static Type Invalid() noexcept { return nullptr; }
+  static void Close(Type h) noexcept { DeleteDC(h); }
+};
+
+using TMemoryDC = TUniqueHandle<TMemoryDCTraits>;
+
 }  // namespace tarvolin::win

@@ -1,0 +1,53 @@
+// The list of built-in tasks: the user's tasks.ini in the data folder, or
+// the default table when that file is missing or holds no section. The
+// indexer loads it once per run, reads every task and frees it again.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace tarvolin {
+
+// An INI text held in memory: sections in file order, section and key names
+// compared without regard to case, the first of repeated keys winning.
+class TTaskTable {
+ public:
+  void LoadFromText(std::string_view text);
+  // The 53 built-in tasks, in their order.
+  void LoadDefaults();
+  void Clear();
+
+  int Count() const noexcept { return static_cast<int>(sections_.size()); }
+  // Outside 0..Count()-1 the outputs stay as they were and the result is
+  // false; inside they are filled, and the result says whether the task has
+  // both a name and a command.
+  bool GetTask(int index, std::string& name, std::string& description, std::string& command) const;
+  // The value of a key, empty when the section or the key is missing.
+  std::string Value(std::string_view section, std::string_view key) const;
+
+ private:
+  struct TSection {
+    std::string Name;
+    std::vector<std::pair<std::string, std::string>> Values;
+  };
+  TSection& AddSection(std::string_view name);
+  const TSection* FindSection(std::string_view name) const;
+  static std::string FindValue(const TSection& section, std::string_view key);
+
+  std::vector<TSection> sections_;
+  std::unordered_map<std::string, size_t> index_;  // lower-cased name -> position
+};
+
+// The task file's name inside the data folder.
+inline constexpr const char* TaskFileName = "tasks.ini";
+
+// Folder ends with a path separator. Returns the number of tasks; a file
+// that cannot be read counts as missing.
+int LoadTasks(const std::string& folder);
+bool GetTask(int index, std::string& name, std::string& description, std::string& command);
+void FreeTasks();
+
+}  // namespace tarvolin
