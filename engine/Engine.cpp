@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include "core/FileStream.h"
+#include "engine/IndexingThread.h"
 #include "engine/ResultIcons.h"
 #include "win/Messages.h"
 
@@ -58,6 +59,10 @@ class TSearchEngine::TWindowReceiver : public TSearchReceiver {
 TSearchEngine::TSearchEngine(const std::string& dataFolder, HWND mainWindow, int iconMode, int pageSize,
                              TIndexingFactory indexingFactory)
     : folder_(dataFolder), window_(mainWindow), indexingFactory_(std::move(indexingFactory)) {
+  if (!indexingFactory_)
+    indexingFactory_ = [](TSearchEngine& engine, int mode) {
+      return std::make_unique<TIndexingThread>(engine, mode);
+    };
   receiver_ = std::make_unique<TWindowReceiver>(mainWindow, iconMode, folder_);
   core_ = std::make_unique<TSearchCore>(folder_, pageSize, ShortcutRoots(), *receiver_);
   core_->SetReloadHooks([this] { ReleaseIndexer(); }, [this] { StartIndexing(imFirstBuild); });
@@ -77,7 +82,14 @@ void TSearchEngine::Search(const std::string& query, int category, int direction
 
 void TSearchEngine::StartIndexing(int mode) {
   std::lock_guard<std::mutex> hold(indexerLock_);
-  if (!indexer_ && indexingFactory_) indexer_ = indexingFactory_(*this, mode);
+  if (indexer_) return;
+  try {
+    indexer_ = indexingFactory_(*this, mode);
+  } catch (const std::exception& e) {
+    auto info = std::make_unique<TApplicationInfo>();
+    info->Text = e.what();
+    PostApplicationInfo(window_, WM_INDEXING_ERROR, std::move(info));
+  }
 }
 
 void TSearchEngine::StopIndexing() {

@@ -47,6 +47,19 @@ tarvolin_wine_up() {
   fi
   (setsid wineserver -p </dev/null >/dev/null 2>&1 &)
   wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+  tarvolin_prefix_setup
+}
+
+# Makes the prefix look to the program as Windows does. Z: (the whole Linux
+# root, /proc included) becomes a network drive, so that the indexer, which
+# walks fixed drives only, never enters it; programs get the ".exe" class
+# that Windows registers and Wine leaves out.
+tarvolin_prefix_setup() {
+  local stamp=$WINEPREFIX/.tarvolin-setup-1
+  [ -f "$stamp" ] && return 0
+  wine reg add 'HKLM\Software\Wine\Drives' /v 'z:' /d network /f </dev/null >/dev/null 2>&1
+  wine reg add 'HKLM\Software\Classes\.exe' /ve /d exefile /f </dev/null >/dev/null 2>&1
+  touch "$stamp"
 }
 
 tarvolin_wine_down() {

@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "win/Module.h"
+
 namespace tarvolin {
 
 struct TSystemCalls {
@@ -47,9 +49,7 @@ HWND OwnerWindow() noexcept;
 template <typename Function>
 Function LookUpFunction(const char* library, const char* name) noexcept {
   HMODULE module = GetModuleHandleA(library);
-  if (module == nullptr) return nullptr;
-  // void(*)() is the one function type GCC lets every other convert through.
-  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+  return module ? win::ModuleFunction<Function>(module, name) : nullptr;
 }
 
 // The system's text for an error code, without the line break at its end.

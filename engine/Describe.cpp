@@ -1,0 +1,309 @@
+#include "engine/Describe.h"
+
+#include <cpl.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/AnsiText.h"
+#include "core/FileStream.h"
+#include "win/Handles.h"
+#include "win/Module.h"
+
+namespace tarvolin {
+namespace {
+
+std::string Trim(const std::string& s) {
+  size_t from = 0, to = s.size();
+  while (from < to && static_cast<unsigned char>(s[from]) <= ' ') ++from;
+  while (to > from && static_cast<unsigned char>(s[to - 1]) <= ' ') --to;
+  return s.substr(from, to - from);
+}
+
+std::string Extension(const std::string& path) {
+  size_t at = path.find_last_of(".\\:");
+  return at == std::string::npos || path[at] != '.' ? std::string() : path.substr(at);
+}
+
+std::string ShellTypeName(const std::string& path) {
+  SHFILEINFOA info{};
+  if (!SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_TYPENAME)) return {};
+  return std::string(info.szTypeName, strnlen(info.szTypeName, sizeof info.szTypeName));
+}
+
+std::string VersionDescription(const std::string& path) {
+  DWORD ignored = 0, size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+  if (size == 0) return {};
+  std::vector<char> data(size);
+  if (!GetFileVersionInfoA(path.c_str(), 0, size, data.data())) return {};
+  WORD* translation = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueA(data.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
+                      &length) ||
+      length < 4)
+    return {};
+  char query[64];
+  std::snprintf(query, sizeof query, "\\StringFileInfo\\%.4x%.4x\\%s", translation[0], translation[1],
+                "FileDescription");
+  char* value = nullptr;
+  if (!VerQueryValueA(data.data(), query, reinterpret_cast<void**>(&value), &length) || !value) return {};
+  return Trim(std::string(value, strnlen(value, length)));
+}
+
+std::string StripAmpersands(std::string s) {
+  std::string out;
+  for (char c : s)
+    if (c != '&') out += c;
+  return out;
+}
+
+template <size_t N>
+void Copy(char (&field)[N], const std::string& text) {
+  size_t n = text.size() < N - 1 ? text.size() : N - 1;
+  std::memcpy(field, text.data(), n);
+  field[n] = 0;
+}
+
+std::string Narrow(const wchar_t* text, size_t maxChars) {
+  std::wstring wide(text, wcsnlen(text, maxChars));
+  int n = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
+                              nullptr);
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_ACP, 0, wide.c_str(), static_cast<int>(wide.size()), out.data(), n, nullptr,
+                      nullptr);
+  return out;
+}
+
+}  // namespace
+
+TPlugins::TPlugins(const std::string& folder) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "*.dll").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if (lstrcmpiA(found.cFileName, "exif.dll") == 0) continue;
+    HMODULE module = LoadLibraryA((folder + found.cFileName).c_str());
+    if (!module) continue;
+    auto getTypes = win::ModuleFunction<TGetFileTypes>(module, "GetFileTypes");
+    auto describe = win::ModuleFunction<TGetFileDescription>(module, "GetFileDescription");
+    if (!getTypes || !describe) {
+      FreeLibrary(module);
+      continue;
+    }
+    char buffer[257] = {};
+    int32_t size = 256;
+    getTypes(&size, buffer);
+    plugins_.push_back({module, ParseFileTypes(std::string(buffer, strnlen(buffer, 256))), describe});
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+}
+
+TPlugins::~TPlugins() {
+  for (TPlugin& plugin : plugins_) FreeLibrary(plugin.Module);
+}
+
+std::string TPlugins::DefaultFolder() {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  return ExtractFilePath(path) + "dll\\";
+}
+
+std::vector<std::string> TPlugins::ParseFileTypes(const std::string& text) {
+  std::vector<std::string> types;
+  std::string item;
+  bool quoted = false, any = false;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    char c = i < text.size() ? text[i] : ',';
+    if (c == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if (!quoted && (c == ',' || static_cast<unsigned char>(c) <= ' ')) {
+      if (!item.empty() || (any && c == ',')) types.push_back(item);
+      item.clear();
+      any = false;
+    } else {
+      item += c;
+    }
+  }
+  std::erase(types, std::string());
+  return types;
+}
+
+std::string TPlugins::Describe(const std::string& path, const std::string& extension) const {
+  for (const TPlugin& plugin : plugins_) {
+    for (const std::string& type : plugin.Types) {
+      if (CompareTextIgnoreCase(type, extension) != 0) continue;
+      char buffer[262] = {};
+      int32_t size = 261;
+      if (plugin.GetFileDescription(path.c_str(), &size, buffer)) {
+        std::string description(buffer, strnlen(buffer, 261));
+        if (!description.empty()) return description;
+      }
+    }
+  }
+  return {};
+}
+
+namespace {
+
+// A class key as Windows merges them: the user's own classes first, then the
+// machine's. (Wine's HKEY_CLASSES_ROOT shows only the machine's.)
+win::TRegKey OpenClassKey(const std::string& name) {
+  HKEY raw = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, ("Software\\Classes\\" + name).c_str(), 0, KEY_READ, &raw) ==
+          ERROR_SUCCESS ||
+      RegOpenKeyExA(HKEY_CLASSES_ROOT, name.c_str(), 0, KEY_READ, &raw) == ERROR_SUCCESS)
+    return win::TRegKey(raw);
+  return win::TRegKey();
+}
+
+}  // namespace
+
+bool HasOpenVerb(const std::string& fileName) {
+  std::string extension = Extension(fileName);
+  if (extension.empty()) return false;
+  win::TRegKey key = OpenClassKey(extension);
+  if (!key) return false;
+  char typeName[256] = {};
+  DWORD size = sizeof typeName - 1, type = 0;
+  if (RegQueryValueExA(key.Get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(typeName), &size) !=
+          ERROR_SUCCESS ||
+      !typeName[0])
+    return false;
+  return OpenClassKey(std::string(typeName) + "\\shell\\open").Valid();
+}
+
+bool Describe(const std::string& path, const TPlugins& plugins, int& itemType, std::string& description) {
+  try {
+    const std::string ext = AnsiLowerCase(Extension(path));
+    itemType = 4;
+    description.clear();
+    SHFILEINFOA info{};
+    DWORD_PTR exeType = SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_EXETYPE);
+    if (exeType != 0 || ext == ".pif") {
+      WORD signature = LOWORD(exeType), subsystem = HIWORD(exeType);
+      if ((signature == 0x4550 || signature == 0x5A4D) && subsystem == 0)
+        itemType = 1;
+      else if ((signature == 0x454E || signature == 0x4550) && subsystem > 0)
+        itemType = 0;
+      else if (ext == ".pif")
+        itemType = 1;
+      if (ext == ".exe") description = VersionDescription(path);
+      if (description.empty()) description = ShellTypeName(path);
+      return true;
+    }
+    description = plugins.Describe(path, ext);
+    if (!description.empty()) return true;
+    description = ShellTypeName(path);
+    if (description.empty()) return false;
+    itemType = ext == ".msc" || ext == ".exe" ? 0 : 4;
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ResolveShortcut(IShellLinkA* link, IPersistFile* file, const std::string& path, const TPlugins& plugins,
+                     int& itemType, std::string& description, std::string& target) {
+  try {
+    int n = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), n);
+    if (FAILED(file->Load(wide.c_str(), STGM_READ | STGM_SHARE_DENY_NONE))) return false;
+    // No user interface, and no search for a moved target: a broken link is skipped.
+    if (FAILED(link->Resolve(nullptr, SLR_NO_UI | SLR_NOUPDATE | SLR_NOSEARCH | SLR_NOTRACK))) return false;
+    char buffer[MAX_PATH + 1] = {};
+    if (FAILED(link->GetPath(buffer, MAX_PATH, nullptr, SLGP_UNCPRIORITY))) return false;
+    target = Trim(buffer);
+    if (target.find('%') != std::string::npos) {
+      char expanded[261] = {};
+      DWORD needed = ExpandEnvironmentStringsA(target.c_str(), expanded, sizeof expanded);
+      target = needed == 0 || needed > sizeof expanded ? std::string() : std::string(expanded);
+    }
+    if (target.empty()) return false;
+    char comment[MAX_PATH + 1] = {};
+    if (FAILED(link->GetDescription(comment, MAX_PATH))) comment[0] = 0;
+    std::string linkDescription = Trim(comment), targetDescription;
+    bool indexed = Describe(target, plugins, itemType, targetDescription);
+    description = linkDescription.empty() ? targetDescription : linkDescription;
+    return indexed;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool EnumerateApplets(const std::string& dataFolder, const std::string& cplPath, HWND window,
+                      std::vector<TAppletRecord>& applets) {
+  applets.clear();
+  int count = 0;
+  if (LoadAppletCache(dataFolder, cplPath, 9, applets, count)) {
+    applets.resize(static_cast<size_t>(count));
+    return count > 0;
+  }
+  applets.clear();
+  HMODULE module = LoadLibraryA(cplPath.c_str());
+  if (!module) return false;
+  auto applet = win::ModuleFunction<APPLET_PROC>(module, "CPlApplet");
+  bool found = false;
+  if (applet && applet(window, CPL_INIT, 0, 0) != 0) {
+    LONG total = applet(window, CPL_GETCOUNT, 0, 0);
+    for (LONG i = 0; i < total && i < 10; ++i) {
+      CPLINFO info{};
+      applet(window, CPL_INQUIRE, i, reinterpret_cast<LPARAM>(&info));
+      char text[2049] = {};
+      std::string name, about;
+      if (LoadStringA(module, static_cast<UINT>(info.idName), text, 2048)) name = StripAmpersands(text);
+      text[0] = 0;
+      if (LoadStringA(module, static_cast<UINT>(info.idInfo), text, 2048)) about = text;
+      HICON icon = LoadIconA(module, MAKEINTRESOURCEA(info.idIcon)), copied = nullptr;
+      LONG_PTR data = info.lData;
+      if (name.empty() || about.empty()) {
+        union {
+          NEWCPLINFOA a;
+          NEWCPLINFOW w;
+        } more{};
+        applet(window, CPL_NEWINQUIRE, i, reinterpret_cast<LPARAM>(&more));
+        if (more.w.dwSize == sizeof(NEWCPLINFOW)) {
+          name = StripAmpersands(Narrow(more.w.szName, 32));
+          about = Narrow(more.w.szInfo, 64);
+        } else if (more.a.dwSize == sizeof(NEWCPLINFOA)) {
+          name = StripAmpersands(std::string(more.a.szName, strnlen(more.a.szName, 32)));
+          about = std::string(more.a.szInfo, strnlen(more.a.szInfo, 64));
+        }
+        if (more.a.dwSize == sizeof(NEWCPLINFOW) || more.a.dwSize == sizeof(NEWCPLINFOA)) {
+          if (more.a.hIcon) {
+            copied = CopyIcon(more.a.hIcon);
+            DestroyIcon(more.a.hIcon);
+          }
+        }
+      }
+      if (!name.empty()) {
+        found = true;
+        TAppletRecord record;
+        Copy(record.Path, cplPath + ",@" + std::to_string(i));
+        Copy(record.Name, AnsiUpperCase(name));
+        Copy(record.Description, about);
+        record.Icon = icon ? CopyIcon(icon) : copied;
+        if (icon) {
+          if (copied) DestroyIcon(copied);
+        }
+        if (!record.Icon) {
+          SHFILEINFOA shell{};
+          SHGetFileInfoA(cplPath.c_str(), 0, &shell, sizeof shell, SHGFI_ICON);
+          record.Icon = shell.hIcon;
+        }
+        applets.push_back(record);
+      } else if (copied) {
+        DestroyIcon(copied);
+      }
+      applet(window, CPL_STOP, i, data);
+    }
+    applet(window, CPL_EXIT, 0, 0);
+  }
+  if (found) SaveAppletCache(dataFolder, cplPath, applets.data(), static_cast<int>(applets.size()));
+  FreeLibrary(module);
+  return found;
+}
+
+}  // namespace tarvolin

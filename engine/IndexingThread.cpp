@@ -1,0 +1,232 @@
+#include "engine/IndexingThread.h"
+
+#include "core/AnsiText.h"
+#include "engine/Engine.h"
+#include "tasks/TaskTable.h"
+#include "win/Messages.h"
+
+namespace tarvolin {
+namespace {
+
+const char* const StoppedStatus = "The indexing has been stopped.";
+const char* const CompleteStatus = "The indexing is complete.";
+const char* const FullStatus =
+    "The indexing is complete, but the catalog reached its size limit of 512 MB: the files found after that "
+    "were not indexed.";
+
+std::string LowerExtension(const std::string& name) {
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : AnsiLowerCase(name.substr(dot));
+}
+
+}  // namespace
+
+const char* const TIndexingThread::ExcludedFolders[] = {"ServicePackFiles",
+                                                        "Temporary Internet Files",
+                                                        "Cookies",
+                                                        "Cache",
+                                                        "Temp",
+                                                        "Tmp",
+                                                        "Winsxs",
+                                                        "GameExplorer",
+                                                        "i386"};
+
+TIndexingThread::TIndexingThread(TSearchEngine& engine, int mode, std::vector<std::string> roots,
+                                 std::string pluginFolder)
+    : engine_(engine),
+      window_(engine.MainWindow()),
+      folder_(engine.DataFolder()),
+      mode_(mode),
+      roots_(roots.empty() ? FixedDrives() : std::move(roots)),
+      plugins_(pluginFolder),
+      builder_(folder_) {
+  thread_.Reset(CreateThread(nullptr, 0, ThreadEntry, this, 0, nullptr));
+}
+
+TIndexingThread::~TIndexingThread() {
+  // The thread may be waiting for the main window (messages it sends):
+  // serve those while waiting, or both would wait forever.
+  HANDLE thread = thread_.Get();
+  while (thread && MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE) != WAIT_OBJECT_0) {
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+  builder_.Close();
+  if (Stopped()) TCatalogBuilder::DeleteTemporaryFiles(folder_);
+}
+
+std::vector<std::string> TIndexingThread::FixedDrives() {
+  std::vector<std::string> drives;
+  for (char letter = 'C'; letter <= 'Z'; ++letter) {
+    std::string root = std::string(1, letter) + ":\\";
+    if (GetDriveTypeA(root.c_str()) == DRIVE_FIXED) drives.push_back(root);
+  }
+  return drives;
+}
+
+DWORD WINAPI TIndexingThread::ThreadEntry(void* self) {
+  static_cast<TIndexingThread*>(self)->Run();
+  return 0;
+}
+
+void TIndexingThread::Run() {
+  SendMessageA(window_, WM_INDEXING_STARTED, 0, 0);
+  if (mode_ == imScheduled || mode_ == imNormal) SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_IDLE);
+  std::string error;
+  try {
+    builder_.Begin();
+  } catch (const std::exception& e) {
+    // A left-over catalog that cannot be deleted ends the run at once.
+    auto info = std::make_unique<TApplicationInfo>();
+    info->Text = e.what();
+    PostApplicationInfo(window_, WM_INDEXING_ERROR, std::move(info));
+    return;
+  }
+  bool complete = false;
+  HRESULT com = CoInitialize(nullptr);
+  try {
+    Body();
+    complete = true;
+  } catch (const std::exception& e) {
+    error = e.what();
+  } catch (...) {
+    error = "The indexing failed.";
+  }
+  try {
+    builder_.Close();
+  } catch (const std::exception& e) {
+    if (error.empty()) error = e.what();
+    complete = false;
+  }
+  if (complete && error.empty() && !Stopped()) engine_.Search("Update", ReloadCategory, sdNew);
+  linkFile_.Reset();
+  link_.Reset();
+  if (SUCCEEDED(com)) CoUninitialize();
+  SendMessageA(window_, WM_INDEXING_ENDED, 0, 0);
+  if (!error.empty()) {
+    auto info = std::make_unique<TApplicationInfo>();
+    info->Text = error;
+    PostApplicationInfo(window_, WM_INDEXING_ERROR, std::move(info));
+  }
+}
+
+void TIndexingThread::Body() {
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&link_))) ||
+      FAILED(link_.As(&linkFile_)))
+    throw std::runtime_error("Cannot create the shell link object.");
+
+  int count = LoadTasks(folder_);
+  for (int i = 0; i < count; ++i) {
+    std::string name, description, command;
+    if (!GetTask(i, name, description, command)) continue;
+    TCatalogEntry entry;
+    SetField(entry.Name, AnsiUpperCase(name));
+    SetField(entry.Path, command);
+    SetField(entry.Description, description);
+    Add(entry, itTask, name + "\n" + description + "\n" + command);
+  }
+  FreeTasks();
+
+  for (const std::string& root : roots_) {
+    if (Stopped() || full_) break;
+    WalkFolder(root);
+  }
+  if (Stopped()) {
+    ShowStatus(StoppedStatus);
+    PostFinalStatus(StoppedStatus);
+    builder_.SortPostings([] { return true; });  // only closes the raw pairs
+    return;
+  }
+  if (ShowsProgress()) ShowStatus("Sorting indexes.");
+  builder_.SortPostings([this] { return Stopped(); });
+  if (!Stopped())
+    builder_.PackPostings([this] { return Stopped(); },
+                          [this](const std::string& status) {
+                            if (ShowsProgress()) ShowStatus(status);
+                          });
+  if (Stopped()) {  // no swap follows
+    ShowStatus(StoppedStatus);
+    PostFinalStatus(StoppedStatus);
+    return;
+  }
+  if (ShowsProgress()) {
+    const char* status = full_ ? FullStatus : CompleteStatus;
+    ShowStatus(status);
+    PostFinalStatus(status);
+  }
+}
+
+void TIndexingThread::WalkFolder(const std::string& folder) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "*.*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if (Stopped() || full_) break;
+    const std::string name = found.cFileName, path = folder + name;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      if (name == "." || name == "..") continue;
+      // Junctions lead back into folders walked already (or round in circles).
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) continue;
+      bool excluded = false;
+      for (const char* skip : ExcludedFolders) excluded = excluded || lstrcmpiA(name.c_str(), skip) == 0;
+      if (excluded) continue;
+      if (ShowsProgress()) ShowStatus("Indexing " + path);
+      WalkFolder(path + "\\");
+      continue;
+    }
+    const std::string ext = LowerExtension(name);
+    int itemType = itFile;
+    std::string description, target;
+    if (ext == ".lnk") {
+      if (!ResolveShortcut(link_.Get(), linkFile_.Get(), path, plugins_, itemType, description, target))
+        continue;
+      Pause();
+      TCatalogEntry entry;
+      SetField(entry.Path, path);
+      SetField(entry.Description, description);
+      Add(entry, itemType, description + "\n" + path);
+    } else if (ext == ".cpl") {
+      std::vector<TAppletRecord> applets;
+      EnumerateApplets(folder_, path, window_, applets);
+      for (TAppletRecord& applet : applets) {
+        TCatalogEntry entry;
+        SetField(entry.Name, applet.Name);
+        SetField(entry.Path, applet.Path);
+        SetField(entry.Description, applet.Description);
+        if (applet.Icon) DestroyIcon(applet.Icon);
+        Add(entry, itApplet,
+            FieldText(entry.Name) + "\n" + FieldText(entry.Description) + "\n" + FieldText(entry.Path));
+      }
+    } else if (HasOpenVerb(name) && Describe(path, plugins_, itemType, description)) {
+      Pause();
+      TCatalogEntry entry;
+      SetField(entry.Path, path);
+      SetField(entry.Description, description);
+      Add(entry, itemType, description + "\n" + path);
+    }
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+}
+
+bool TIndexingThread::Add(const TCatalogEntry& entry, int itemType, const std::string& text) {
+  if (builder_.AddEntry(entry, itemType, text)) return true;
+  full_ = true;  // record ids cannot address more: stop the walk, keep what there is
+  return false;
+}
+
+void TIndexingThread::ShowStatus(const std::string& text) {
+  SendMessageA(window_, WM_INDEXING_PROGRESS, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void TIndexingThread::PostFinalStatus(const std::string& text) {
+  ShowStatus("");
+  auto info = std::make_unique<TApplicationInfo>();
+  info->Text = text;
+  PostApplicationInfo(window_, WM_INDEXING_STATUS, std::move(info), mode_);
+}
+
+void TIndexingThread::Pause() {
+  if (mode_ == imScheduled || mode_ == imNormal) Sleep(10);
+}
+
+}  // namespace tarvolin

@@ -1,0 +1,70 @@
+// One indexing run on its own thread: the built-in tasks, then every fixed
+// drive folder by folder, into the temporary files of a TCatalogBuilder;
+// then sorting and packing, and a request to the engine to swap the new
+// files in. Progress and the outcome go to the main window.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/CatalogBuilder.h"
+#include "engine/Describe.h"
+#include "engine/IndexingRun.h"
+#include "win/Handles.h"
+
+namespace tarvolin {
+
+class TSearchEngine;
+
+// Sent (not posted) to the main window with the status text in lParam (a
+// zero-terminated string, valid during the call): it shows the text in its
+// status bar; an empty text clears it.
+constexpr UINT WM_INDEXING_PROGRESS = WM_APP + 100;
+
+class TIndexingThread : public TIndexingRun {
+ public:
+  static const char* const ExcludedFolders[];
+
+  // Starts at once. roots: the folders to walk, each with a trailing
+  // backslash; empty means every fixed drive.
+  TIndexingThread(TSearchEngine& engine, int mode, std::vector<std::string> roots = {},
+                  std::string pluginFolder = TPlugins::DefaultFolder());
+  // Waits for the thread, serving the messages it sends meanwhile; a stopped
+  // run's temporary files are deleted.
+  ~TIndexingThread() override;
+
+  void Terminate() override { stopped_ = true; }
+
+  static std::vector<std::string> FixedDrives();
+
+ private:
+  static DWORD WINAPI ThreadEntry(void* self);
+  void Run();
+  void Body();
+  void WalkFolder(const std::string& folder);
+  bool Add(const TCatalogEntry& entry, int itemType, const std::string& text);
+  void ShowStatus(const std::string& text);
+  void PostFinalStatus(const std::string& text);
+  void Pause();
+  bool Stopped() const { return stopped_.load(); }
+  bool ShowsProgress() const { return mode_ != imScheduled; }
+
+  TSearchEngine& engine_;
+  HWND window_;
+  std::string folder_;
+  int mode_;
+  std::vector<std::string> roots_;
+  TPlugins plugins_;
+  TCatalogBuilder builder_;
+  Microsoft::WRL::ComPtr<IShellLinkA> link_;
+  Microsoft::WRL::ComPtr<IPersistFile> linkFile_;
+  std::atomic<bool> stopped_{false};
+  bool full_ = false;
+  win::THandle thread_;
+};
+
+}  // namespace tarvolin

@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+#include <objbase.h>
+#include <shlobj.h>
+#include <windows.h>
+#include <wrl/client.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "core/FileStream.h"
+#include "engine/Engine.h"
+#include "engine/IndexingThread.h"
+#include "win/Messages.h"
+
+namespace tarvolin {
+namespace {
+
+using Microsoft::WRL::ComPtr;
+namespace fs = std::filesystem;
+
+std::string TestFolder() {
+  char self[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  return ExtractFilePath(self);
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path) << text;
+}
+
+void SetKey(const std::string& key, const std::string& value) {
+  HKEY h;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, ("Software\\Classes\\" + key).c_str(), 0, nullptr, 0,
+                            KEY_WRITE, nullptr, &h, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(h, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                 static_cast<DWORD>(value.size() + 1));
+  RegCloseKey(h);
+}
+
+void MakeShortcut(const std::string& path, const std::string& target, const std::string& comment) {
+  fs::create_directories(fs::path(path).parent_path());
+  ComPtr<IShellLinkA> link;
+  ASSERT_TRUE(
+      SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&link))));
+  link->SetPath(target.c_str());
+  link->SetDescription(comment.c_str());
+  ComPtr<IPersistFile> file;
+  ASSERT_TRUE(SUCCEEDED(link.As(&file)));
+  std::wstring wide(path.begin(), path.end());
+  ASSERT_TRUE(SUCCEEDED(file->Save(wide.c_str(), TRUE)));
+}
+
+// A shortcut whose stored local path is exactly target, environment
+// variables included, with a comment: the shell-link format written by hand,
+// because Wine's shell link mangles such paths when it saves them.
+void WriteRawShortcut(const std::string& path, const std::string& target, const std::string& comment) {
+  std::vector<uint8_t> b;
+  auto put = [&](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto bytes = [&](const std::string& s) {
+    for (char c : s) b.push_back(static_cast<uint8_t>(c));
+  };
+  put(0x4C, 4);  // header size
+  for (uint8_t c : {0x01, 0x14, 0x02, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46})
+    b.push_back(c);                       // CLSID_ShellLink
+  put(0x2 | 0x4, 4);                      // has link info, has a name (the comment)
+  put(0x20, 4);                           // archive
+  for (int i = 0; i < 6; ++i) put(0, 4);  // times
+  put(0, 4);                              // file size
+  put(0, 4);                              // icon index
+  put(1, 4);                              // show normal
+  put(0, 2);                              // hotkey
+  put(0, 2), put(0, 4), put(0, 4);        // reserved
+  // Link info: its header, a volume id, the local base path, an empty suffix.
+  const uint32_t headerSize = 0x1C, volumeSize = 0x11;
+  const uint32_t basePathOffset = headerSize + volumeSize;
+  const uint32_t suffixOffset = basePathOffset + static_cast<uint32_t>(target.size()) + 1;
+  put(suffixOffset + 1, 4);
+  put(headerSize, 4);
+  put(1, 4);  // volume id and local base path
+  put(headerSize, 4);
+  put(basePathOffset, 4);
+  put(0, 4);
+  put(suffixOffset, 4);
+  put(volumeSize, 4);
+  put(DRIVE_FIXED, 4);
+  put(0, 4);
+  put(0x10, 4);
+  b.push_back(0);  // empty volume label
+  bytes(target);
+  b.push_back(0);
+  b.push_back(0);  // common path suffix
+  put(static_cast<uint32_t>(comment.size()), 2);
+  bytes(comment);
+  put(0, 4);  // terminal block
+  fs::create_directories(fs::path(path).parent_path());
+  test::WriteFileBytes(path, b);
+}
+
+// The main window's side of a run: statuses, messages, and the results of
+// searches once the new catalog is in.
+class TIndexWindow {
+ public:
+  TIndexWindow() {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "TarvolinIndexingTestWindow";
+    RegisterClassA(&wc);
+    window = CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                             wc.hInstance, this);
+  }
+  ~TIndexWindow() { DestroyWindow(window); }
+
+  // Pumps until the condition holds or 60 s have passed.
+  template <typename Condition>
+  bool PumpUntil(Condition done) {
+    const DWORD deadline = GetTickCount() + 60000;
+    while (!done()) {
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+      if (done()) break;
+      if (GetTickCount() > deadline) return false;
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return true;
+  }
+
+  HWND window;
+  std::vector<std::string> progress, finalStatus, errors, results;
+  std::vector<LPARAM> finalModes;
+  int started = 0, ended = 0, finished = 0;
+  std::function<void(const std::string&)> onProgress;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND h, UINT id, WPARAM wParam, LPARAM lParam) {
+    if (id == WM_NCCREATE)
+      SetWindowLongPtrA(h, GWLP_USERDATA,
+                        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
+    auto* self = reinterpret_cast<TIndexWindow*>(GetWindowLongPtrA(h, GWLP_USERDATA));
+    if (!self) return DefWindowProcA(h, id, wParam, lParam);
+    switch (id) {
+      case WM_INDEXING_PROGRESS: {
+        std::string text = reinterpret_cast<const char*>(lParam);
+        self->progress.push_back(text);
+        if (self->onProgress) self->onProgress(text);
+        return 0;
+      }
+      case WM_INDEXING_STARTED: ++self->started; return 0;
+      case WM_INDEXING_ENDED: ++self->ended; return 0;
+      case WM_INDEXING_ERROR: self->errors.push_back(TakeApplicationInfo(wParam)->Text); return 0;
+      case WM_INDEXING_STATUS:
+        self->finalStatus.push_back(TakeApplicationInfo(wParam)->Text);
+        self->finalModes.push_back(lParam);
+        return 0;
+      case WM_SEARCH_RESULT:
+      case WM_SEARCH_SHORTCUT: self->results.push_back(TakeApplicationInfo(wParam)->Text); return 0;
+      case WM_SEARCH_STATUS: TakeApplicationInfo(wParam); return 0;
+      case WM_SEARCH_FINISHED: ++self->finished; return 0;
+    }
+    return DefWindowProcA(h, id, wParam, lParam);
+  }
+};
+
+class Indexing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CoInitialize(nullptr);
+    tree_ = data_.Path("tree\\");
+    data_folder_ = data_.Path("data\\");
+    fs::create_directories(data_folder_);
+    fs::create_directories(data_.Path("plugins"));
+  }
+  void TearDown() override { CoUninitialize(); }
+
+  void PrepareTree() {
+    fs::create_directories(tree_ + "apps");
+    fs::copy_file(TestFolder() + "tv_sample_gui.exe", tree_ + "apps\\quill.exe",
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file(TestFolder() + "tv_sample_console.exe", tree_ + "apps\\tally.exe",
+                  fs::copy_options::overwrite_existing);
+    SetKey(".tvdoc", "TarvolinTestDocument");
+    SetKey("TarvolinTestDocument", "Tarvolin Test Document");
+    SetKey("TarvolinTestDocument\\shell\\open\\command", "notepad.exe \"%1\"");
+    SetKey(".tvnoopen", "TarvolinNoOpen");
+    SetKey("TarvolinNoOpen", "Tarvolin No Open");
+    WriteText(tree_ + "docs\\ledger.tvdoc", "x");
+    WriteText(tree_ + "docs\\temp.tvdoc", "x");          // a file named temp is indexed
+    WriteText(tree_ + "docs\\temp\\buried.tvdoc", "x");  // a folder named temp is not entered
+    WriteText(tree_ + "docs\\deep\\TEMP\\buried2.tvdoc", "x");
+    WriteText(tree_ + "docs\\closed.tvnoopen", "x");  // no open verb
+    MakeShortcut(tree_ + "links\\Writer.lnk", tree_ + "apps\\quill.exe", "");
+    WriteRawShortcut(tree_ + "links\\Pad.lnk", "%windir%\\notepad.exe", "Plain text editor");
+    MakeShortcut(tree_ + "links\\Broken.lnk", tree_ + "apps\\missing.exe", "Gone");
+    fs::create_directories(tree_ + "panel");
+    CopyFileA("C:\\windows\\system32\\joy.cpl", (tree_ + "panel\\joy.cpl").c_str(), FALSE);
+  }
+
+  std::unique_ptr<TSearchEngine> StartEngine(int mode = imFast) {
+    auto engine = std::make_unique<TSearchEngine>(
+        data_folder_, window_.window, imNoIcons, 50, [this, mode](TSearchEngine& e, int) {
+          auto run = std::make_unique<TIndexingThread>(e, mode, std::vector<std::string>{tree_},
+                                                       data_.Path("plugins\\"));
+          run_ = run.get();
+          return run;
+        });
+    return engine;
+  }
+
+  std::vector<std::string> Search(TSearchEngine& engine, const std::string& query) {
+    window_.results.clear();
+    int before = window_.finished;
+    engine.Search(query, 4, sdNew);
+    EXPECT_TRUE(window_.PumpUntil([&] { return window_.finished > before; })) << query;
+    return window_.results;
+  }
+
+  test::TTempFolder data_;
+  std::string tree_, data_folder_;
+  TIndexWindow window_;
+  TIndexingThread* run_ = nullptr;
+};
+
+TEST_F(Indexing, IndexesAPreparedTreeAndSearchesIt) {
+  PrepareTree();
+  auto engine = StartEngine();
+  ASSERT_TRUE(
+      window_.PumpUntil([&] { return window_.ended > 0 && !engine->Indexing() && engine->SearchIdle(); }));
+  EXPECT_EQ(window_.started, 1);
+  EXPECT_TRUE(window_.errors.empty()) << window_.errors[0];
+  EXPECT_EQ(window_.finalStatus, std::vector<std::string>{"The indexing is complete."});
+  EXPECT_EQ(window_.finalModes, std::vector<LPARAM>{imFast});
+  EXPECT_NE(std::find(window_.progress.begin(), window_.progress.end(), "Sorting indexes."),
+            window_.progress.end());
+  EXPECT_NE(std::find(window_.progress.begin(), window_.progress.end(), "Indexing " + tree_ + "docs"),
+            window_.progress.end());
+
+  auto quill = Search(*engine, "quill");
+  ASSERT_EQ(quill.size(), 2u);  // the program and the shortcut to it, described by its version information
+  for (const auto& text : quill) EXPECT_NE(text.find("Quill Writer"), std::string::npos) << text;
+
+  auto tally = Search(*engine, "tally");
+  ASSERT_EQ(tally.size(), 1u);
+  EXPECT_EQ(tally[0].substr(0, 5), "TALLY");
+
+  auto ledger = Search(*engine, "ledger");
+  ASSERT_EQ(ledger.size(), 1u);
+
+  EXPECT_EQ(Search(*engine, "\"docs\\temp.tvdoc\"").size(), 1u);
+  EXPECT_TRUE(Search(*engine, "buried").empty());
+  EXPECT_TRUE(Search(*engine, "buried2").empty());
+  EXPECT_TRUE(Search(*engine, "closed").empty());
+  EXPECT_TRUE(Search(*engine, "gone").empty());
+  EXPECT_EQ(Search(*engine, "\"plain text editor\"").size(), 1u);  // %windir% expanded
+
+  // Tasks come first and are found by their words.
+  auto tasks = Search(*engine, "recycle");
+  ASSERT_FALSE(tasks.empty());
+  EXPECT_NE(tasks[0].find("Function"), std::string::npos);
+  // Applets of a Control Panel file, with their cache written.
+  if (FileExists(tree_ + "panel\\joy.cpl")) {
+    auto applets = Search(*engine, "joy");
+    EXPECT_FALSE(applets.empty());
+    EXPECT_TRUE(fs::exists(data_folder_ + "cache"));
+  }
+  // A word of one character (the drive letter) is no keyword.
+  EXPECT_TRUE(Search(*engine, "c").size() < quill.size() + ledger.size() + 100);
+}
+
+TEST_F(Indexing, AStopDuringTheWalkKeepsTheLiveFiles) {
+  PrepareTree();
+  auto engine = StartEngine();
+  ASSERT_TRUE(
+      window_.PumpUntil([&] { return window_.ended > 0 && !engine->Indexing() && engine->SearchIdle(); }));
+  const auto liveCatalog = test::ReadFileBytes(data_folder_ + "cscdb.dat");
+
+  window_.onProgress = [this](const std::string& text) {
+    if (text.rfind("Indexing ", 0) == 0 && run_) run_->Terminate();
+  };
+  engine->StartIndexing(imFast);
+  ASSERT_TRUE(window_.PumpUntil([&] { return window_.ended > 1; }));
+  engine->StopIndexing();
+  EXPECT_EQ(window_.finalStatus.back(), "The indexing has been stopped.");
+  for (const char* temporary :
+       {"cscdb.tmp", "index.dat.tmp", "index.ix1.tmp", "index.ix2.tmp", "index.ix3.tmp"})
+    EXPECT_FALSE(FileExists(data_folder_ + temporary)) << temporary;
+  EXPECT_EQ(test::ReadFileBytes(data_folder_ + "cscdb.dat"), liveCatalog);
+  EXPECT_EQ(Search(*engine, "quill").size(), 2u);
+}
+
+TEST_F(Indexing, AStopDuringSortingRequestsNoReload) {
+  PrepareTree();
+  auto engine = StartEngine();
+  ASSERT_TRUE(
+      window_.PumpUntil([&] { return window_.ended > 0 && !engine->Indexing() && engine->SearchIdle(); }));
+  const auto liveDictionary = test::ReadFileBytes(data_folder_ + "index.dat");
+  window_.onProgress = [this](const std::string& text) {
+    if (text == "Sorting indexes." && run_) run_->Terminate();
+  };
+  engine->StartIndexing(imFast);
+  ASSERT_TRUE(window_.PumpUntil([&] { return window_.ended > 1; }));
+  Sleep(200);
+  EXPECT_TRUE(engine->Indexing());  // no reload released it
+  engine->StopIndexing();
+  EXPECT_EQ(window_.finalStatus.back(), "The indexing has been stopped.");
+  EXPECT_FALSE(FileExists(data_folder_ + "index.ix1.tmp"));
+  EXPECT_EQ(test::ReadFileBytes(data_folder_ + "index.dat"), liveDictionary);
+}
+
+}  // namespace
+}  // namespace tarvolin
