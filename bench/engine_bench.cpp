@@ -563,6 +563,8 @@ std::vector<TQuery> ChooseQueries(const TMachine& machine) {
       fewest = counts[i];
     }
   }
+  std::printf("queries: the rarest word that begins no other, \"%s\", was drawn %zu times\n", rare.c_str(),
+              fewest == SIZE_MAX ? size_t(0) : fewest);
   std::string wildcard = words[0];
   wildcard[1] = '?';
   return {{"common", words[0]},

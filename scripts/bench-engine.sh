@@ -3,7 +3,8 @@
 # and the same names in two peers: a plocate database (Debian's plocate, built
 # from the plain list of paths) and an SQLite FTS5 table of name, path and
 # description. Prints every figure and ours as a ratio to the best peer
-# (below 1: we are smaller or faster).
+# (below 1: we are smaller or faster). plocate runs as one process a query:
+# its latencies are compared after taking off what starting a process costs.
 #
 #   scripts/bench-engine.sh [--entries N] [--runs N] DATA_FOLDER
 #
@@ -122,6 +123,8 @@ for label in labels:
         plocate["memory"] = max(plocate["memory"], memory / MiB)
     plocate[label] = spread(times)
 spawn = spread([run_child(["true"])[0] for _ in range(runs)])
+for label in labels:
+    plocate[label + "*"] = tuple(max(0.0, t - spawn[0]) for t in plocate[label])
 
 # SQLite FTS5, in this process: one transaction for the whole table.
 fts = os.path.join(peers, "fts.db")
@@ -169,22 +172,25 @@ for label in labels:
     sqlite[label] = spread(times)
 connection.close()
 
+# Rows: name, unit, our figure's key, plocate as measured, plocate as
+# compared (less the process start), SQLite.
 rows = [
-    ("build total", "s", "build.total_s", plocate["build"], sqlite["build"]),
-    ("  add (compress + keywords)", "s", "build.add_s", None, None),
-    ("  sort postings", "s", "build.sort_s", None, None),
-    ("  pack postings", "s", "build.pack_s", None, None),
-    ("files total", "MiB", "size.total_mib", plocate["size"], sqlite["size"]),
-    ("  cscdb.dat", "MiB", "size.cscdb_mib", None, None),
-    ("  index.dat", "MiB", "size.index_dat_mib", None, None),
-    ("  index.ix", "MiB", "size.index_ix_mib", None, None),
-    ("load (open + first query for SQLite)", "ms", "load.ms", None, sqlite["load"]),
-    ("memory after load (plocate: peak of a query)", "MiB", "load.rss_mib", plocate["memory"], sqlite["memory"]),
+    ("build total", "s", "build.total_s", plocate["build"], plocate["build"], sqlite["build"]),
+    ("  add (compress + keywords)", "s", "build.add_s", None, None, None),
+    ("  sort postings", "s", "build.sort_s", None, None, None),
+    ("  pack postings", "s", "build.pack_s", None, None, None),
+    ("files total", "MiB", "size.total_mib", plocate["size"], plocate["size"], sqlite["size"]),
+    ("  cscdb.dat", "MiB", "size.cscdb_mib", None, None, None),
+    ("  index.dat", "MiB", "size.index_dat_mib", None, None, None),
+    ("  index.ix", "MiB", "size.index_ix_mib", None, None, None),
+    ("load (open + first query for SQLite)", "ms", "load.ms", None, None, sqlite["load"]),
+    ("memory after load (plocate: peak of a query)", "MiB", "load.rss_mib", plocate["memory"], plocate["memory"],
+     sqlite["memory"]),
 ]
 for label in labels:
     for which, index in (("median", 0), ("worst", 1)):
         rows.append(("%s %s [%s]" % (label, which, queries[label]), "us", "q.%s.%s_us" % (label, which),
-                     plocate[label][index], sqlite[label][index]))
+                     plocate[label][index], plocate[label + "*"][index], sqlite[label][index]))
 
 
 def cell(value):
@@ -194,15 +200,16 @@ def cell(value):
 print()
 print("Engine benchmark: %d entries, %d keywords, %d runs a query, page size 10" %
       (native["entries"], native["keywords"], runs))
-print("%-58s %-4s %9s %9s %9s %9s %8s %8s" %
-      ("figure", "unit", "native", "Wine", "plocate", "SQLite", "nat/best", "Wine/best"))
-for name, unit, key, p, s in rows:
+print("%-58s %-4s %9s %9s %9s %9s %9s %8s %8s" %
+      ("figure", "unit", "native", "Wine", "plocate", "plocate*", "SQLite", "nat/best", "Wine/best"))
+for name, unit, key, p, net, s in rows:
     ours, theirs = native.get(key), wine.get(key)
-    peers_known = [v for v in (p, s) if v is not None]
+    peers_known = [v for v in (net, s) if v is not None]
     best = min(peers_known) if peers_known else None
     ratio = lambda v: "-" if best is None or v is None or best <= 0 else "%.2f" % (v / best)
-    print("%-58s %-4s %9s %9s %9s %9s %8s %8s" %
-          (name, unit, cell(ours), cell(theirs), cell(p), cell(s), ratio(ours), ratio(theirs)))
-print("plocate figures include starting its process: median %.0f us, worst %.0f us for /bin/true" % spawn)
+    print("%-58s %-4s %9s %9s %9s %9s %9s %8s %8s" %
+          (name, unit, cell(ours), cell(theirs), cell(p), cell(net), cell(s), ratio(ours), ratio(theirs)))
+print("plocate includes starting its process; plocate* takes off the median start of /bin/true "
+      "(%.0f us, worst %.0f us); best = the lower of plocate* and SQLite" % spawn)
 print("wildcard in SQLite: LIKE '%s' over the three columns (FTS5 has no one-character wildcard)" % pattern)
 EOF
