@@ -135,13 +135,16 @@ TFakeSystem::~TFakeSystem() {
 }
 
 TFakeShell::TFakeShell() {
+  // Off the screen: Wine then never maps them, and hiding them costs no
+  // wait for the X server.
   const DWORD visible = WS_POPUP | WS_VISIBLE;
-  HWND manager = CreateRecordingWindow("Progman", nullptr, visible, ToolStyle, 1200, 0, 40, 40);
+  const int x = -20000;
+  HWND manager = CreateRecordingWindow("Progman", nullptr, visible, ToolStyle, x, 0, 40, 40);
   HWND view = CreateRecordingWindow("SHELLDLL_DefView", manager, WS_CHILD | WS_VISIBLE, 0, 0, 0, 30, 30);
   list_ = CreateRecordingWindow("TarvolinTestDesktopList", view, WS_CHILD | WS_VISIBLE, 0, 0, 0, 20, 20);
-  HWND tray = CreateRecordingWindow("Shell_TrayWnd", nullptr, visible, ToolStyle, 1200, 50, 40, 40);
+  HWND tray = CreateRecordingWindow("Shell_TrayWnd", nullptr, visible, ToolStyle, x, 50, 40, 40);
   CreateWindowExA(0, "Button", "Start", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, tray, nullptr, nullptr, nullptr);
-  HWND start = CreateWindowExA(ToolStyle, "Button", "Start", visible, 1200, 100, 40, 40, nullptr, nullptr,
+  HWND start = CreateWindowExA(ToolStyle, "Button", "Start", visible, x, 100, 40, 40, nullptr, nullptr,
                                nullptr, nullptr);
   windows_ = {manager, tray, start};
 }
