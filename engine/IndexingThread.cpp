@@ -1,5 +1,7 @@
 #include "engine/IndexingThread.h"
 
+#include <chrono>
+
 #include "core/AnsiText.h"
 #include "engine/Engine.h"
 #include "tasks/TaskTable.h"
@@ -7,6 +9,19 @@
 
 namespace tarvolin {
 namespace {
+
+using TClock = std::chrono::steady_clock;
+
+// Adds the time from its creation to its end to a total.
+class TStopwatch {
+ public:
+  explicit TStopwatch(double& total) : total_(total), start_(TClock::now()) {}
+  ~TStopwatch() { total_ += std::chrono::duration<double>(TClock::now() - start_).count(); }
+
+ private:
+  double& total_;
+  TClock::time_point start_;
+};
 
 const char* const StoppedStatus = "The indexing has been stopped.";
 const char* const CompleteStatus = "The indexing is complete.";
@@ -138,12 +153,17 @@ void TIndexingThread::Body() {
     return;
   }
   if (ShowsProgress()) ShowStatus("Sorting indexes.");
-  builder_.SortPostings([this] { return Stopped(); });
-  if (!Stopped())
+  {
+    TStopwatch watch(times_.Sort);
+    builder_.SortPostings([this] { return Stopped(); });
+  }
+  if (!Stopped()) {
+    TStopwatch watch(times_.Pack);
     builder_.PackPostings([this] { return Stopped(); },
                           [this](const std::string& status) {
                             if (ShowsProgress()) ShowStatus(status);
                           });
+  }
   if (Stopped()) {  // no swap follows
     ShowStatus(StoppedStatus);
     PostFinalStatus(StoppedStatus);
@@ -158,58 +178,86 @@ void TIndexingThread::Body() {
 
 void TIndexingThread::WalkFolder(const std::string& folder) {
   WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "*.*").c_str(), &found);
+  HANDLE search;
+  {
+    TStopwatch watch(times_.Walk);
+    search = FindFirstFileA((folder + "*.*").c_str(), &found);
+  }
   if (search == INVALID_HANDLE_VALUE) return;
   do {
     if (Stopped() || full_) break;
-    const std::string name = found.cFileName, path = folder + name;
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      if (name == "." || name == "..") continue;
-      // Junctions lead back into folders walked already (or round in circles).
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) continue;
-      bool excluded = false;
-      for (const char* skip : ExcludedFolders) excluded = excluded || lstrcmpiA(name.c_str(), skip) == 0;
-      if (excluded) continue;
-      if (ShowsProgress()) ShowStatus("Indexing " + path);
-      WalkFolder(path + "\\");
-      continue;
+    const std::string name = found.cFileName;
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      IndexFile(folder, name);
+    } else if (WalksInto(name, found.dwFileAttributes)) {
+      if (ShowsProgress()) ShowStatus("Indexing " + folder + name);
+      WalkFolder(folder + name + "\\");
     }
-    const std::string ext = LowerExtension(name);
-    int itemType = itFile;
-    std::string description, target;
-    if (ext == ".lnk") {
-      if (!ResolveShortcut(link_.Get(), linkFile_.Get(), path, plugins_, itemType, description, target))
-        continue;
-      Pause();
-      TCatalogEntry entry;
-      SetField(entry.Path, path);
-      SetField(entry.Description, description);
-      Add(entry, itemType, description + "\n" + path);
-    } else if (ext == ".cpl") {
-      std::vector<TAppletRecord> applets;
-      EnumerateApplets(folder_, path, window_, applets);
-      for (TAppletRecord& applet : applets) {
-        TCatalogEntry entry;
-        SetField(entry.Name, applet.Name);
-        SetField(entry.Path, applet.Path);
-        SetField(entry.Description, applet.Description);
-        if (applet.Icon) DestroyIcon(applet.Icon);
-        Add(entry, itApplet,
-            FieldText(entry.Name) + "\n" + FieldText(entry.Description) + "\n" + FieldText(entry.Path));
-      }
-    } else if (HasOpenVerb(name) && Describe(path, plugins_, itemType, description)) {
-      Pause();
-      TCatalogEntry entry;
-      SetField(entry.Path, path);
-      SetField(entry.Description, description);
-      Add(entry, itemType, description + "\n" + path);
-    }
-  } while (FindNextFileA(search, &found));
+  } while (FindNext(search, found));
   FindClose(search);
 }
 
+bool TIndexingThread::FindNext(HANDLE search, WIN32_FIND_DATAA& found) {
+  TStopwatch watch(times_.Walk);
+  return FindNextFileA(search, &found) != 0;
+}
+
+bool TIndexingThread::WalksInto(const std::string& name, DWORD attributes) {
+  if (name == "." || name == "..") return false;
+  // Junctions lead back into folders walked already, or round in circles.
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return false;
+  for (const char* excluded : ExcludedFolders)
+    if (lstrcmpiA(name.c_str(), excluded) == 0) return false;
+  return true;
+}
+
+void TIndexingThread::IndexFile(const std::string& folder, const std::string& name) {
+  ++times_.Files;
+  const std::string path = folder + name, ext = LowerExtension(name);
+  if (ext == ".cpl") {
+    IndexApplets(path);
+    return;
+  }
+  int itemType = itFile;
+  std::string description, target;
+  bool indexed;
+  {
+    TStopwatch watch(times_.Describe);
+    indexed = ext == ".lnk" ? ResolveShortcut(link_.Get(), linkFile_.Get(), path, plugins_, itemType,
+                                              description, target)
+                            : HasOpenVerb(name) && Describe(path, plugins_, itemType, description);
+  }
+  if (!indexed) return;
+  Pause();
+  TCatalogEntry entry;
+  SetField(entry.Path, path);
+  SetField(entry.Description, description);
+  Add(entry, itemType, description + "\n" + path);
+}
+
+void TIndexingThread::IndexApplets(const std::string& path) {
+  std::vector<TAppletRecord> applets;
+  {
+    TStopwatch watch(times_.Describe);
+    EnumerateApplets(folder_, path, window_, applets);
+  }
+  for (TAppletRecord& applet : applets) {
+    if (applet.Icon) DestroyIcon(applet.Icon);
+    TCatalogEntry entry;
+    SetField(entry.Name, applet.Name);
+    SetField(entry.Path, applet.Path);
+    SetField(entry.Description, applet.Description);
+    Add(entry, itApplet,
+        FieldText(entry.Name) + "\n" + FieldText(entry.Description) + "\n" + FieldText(entry.Path));
+  }
+}
+
 bool TIndexingThread::Add(const TCatalogEntry& entry, int itemType, const std::string& text) {
-  if (builder_.AddEntry(entry, itemType, text)) return true;
+  TStopwatch watch(times_.Add);
+  if (builder_.AddEntry(entry, itemType, text)) {
+    ++times_.Entries;
+    return true;
+  }
   full_ = true;  // record ids cannot address more: stop the walk, keep what there is
   return false;
 }

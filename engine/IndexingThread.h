@@ -39,6 +39,14 @@ class TIndexingThread : public TIndexingRun {
 
   void Terminate() override { stopped_ = true; }
 
+  // Where a run's time went, in seconds; read once the run has ended.
+  struct TTimes {
+    double Walk = 0, Describe = 0, Add = 0, Sort = 0, Pack = 0;
+    int Files = 0;    // files met by the walk
+    int Entries = 0;  // entries added to the catalog
+  };
+  const TTimes& Times() const noexcept { return times_; }
+
   static std::vector<std::string> FixedDrives();
 
  private:
@@ -46,6 +54,10 @@ class TIndexingThread : public TIndexingRun {
   void Run();
   void Body();
   void WalkFolder(const std::string& folder);
+  bool FindNext(HANDLE search, WIN32_FIND_DATAA& found);
+  static bool WalksInto(const std::string& name, DWORD attributes);
+  void IndexFile(const std::string& folder, const std::string& name);
+  void IndexApplets(const std::string& path);
   bool Add(const TCatalogEntry& entry, int itemType, const std::string& text);
   void ShowStatus(const std::string& text);
   void PostFinalStatus(const std::string& text);
@@ -64,6 +76,7 @@ class TIndexingThread : public TIndexingRun {
   Microsoft::WRL::ComPtr<IPersistFile> linkFile_;
   std::atomic<bool> stopped_{false};
   bool full_ = false;
+  TTimes times_;
   win::THandle thread_;
 };
 
