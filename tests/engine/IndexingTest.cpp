@@ -313,5 +313,15 @@ TEST_F(Indexing, AStopDuringSortingRequestsNoReload) {
   EXPECT_EQ(test::ReadFileBytes(data_folder_ + "index.dat"), liveDictionary);
 }
 
+TEST_F(Indexing, AScheduledRunWorksSilently) {
+  PrepareTree();
+  auto engine = StartEngine(imScheduled);
+  ASSERT_TRUE(window_.PumpUntil([&] { return window_.ended > 0 && !engine->Indexing() && engine->SearchIdle(); }));
+  EXPECT_TRUE(window_.progress.empty());
+  EXPECT_TRUE(window_.finalStatus.empty());
+  EXPECT_TRUE(window_.errors.empty());
+  EXPECT_EQ(Search(*engine, "quill").size(), 2u);
+}
+
 }  // namespace
 }  // namespace tarvolin
