@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CatalogFixture.h"
+#include "TestWindow.h"
 #include "engine/Engine.h"
 #include "win/Messages.h"
 
@@ -22,58 +23,32 @@ struct TMessage {
 };
 
 // A real window that receives what the engine posts, as the main window does.
-class TReceiverWindow {
+class TReceiverWindow : public test::TTestWindow {
  public:
-  TReceiverWindow() {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "TarvolinEngineTestReceiver";
-    RegisterClassA(&wc);
-    window_ = CreateWindowExA(0, wc.lpszClassName, "receiver", WS_OVERLAPPED, 0, 0, 100, 100, nullptr,
-                              nullptr, wc.hInstance, this);
-  }
-  ~TReceiverWindow() { DestroyWindow(window_); }
-  HWND Handle() const { return window_; }
-
   // Pumps messages until a request has finished (11053) or, for requests
-  // that end without one, until the engine is idle and the queue empty.
+  // that end without one, until the engine is idle and something came.
   std::vector<TMessage> Collect(TSearchEngine& engine, bool untilFinished = true) {
-    const DWORD deadline = GetTickCount() + 20000;
-    for (;;) {
-      MSG msg;
-      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-      bool finished = !received_.empty() && received_.back().id == WM_SEARCH_FINISHED;
-      if ((untilFinished && finished) || (!untilFinished && engine.SearchIdle() && received_.size() > 0))
-        break;
-      if (GetTickCount() > deadline) {
-        ADD_FAILURE() << "no answer from the search thread";
-        break;
-      }
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
+    bool answered = PumpUntil(
+        [&] {
+          bool finished = !received_.empty() && received_.back().id == WM_SEARCH_FINISHED;
+          return untilFinished ? finished : engine.SearchIdle() && !received_.empty();
+        },
+        20000);
+    EXPECT_TRUE(answered) << "no answer from the search thread";
     Sleep(100);  // nothing may follow: collect stragglers too
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    PumpPending();
     return std::move(received_);
   }
 
- private:
-  static LRESULT CALLBACK Proc(HWND window, UINT id, WPARAM wParam, LPARAM lParam) {
-    if (id == WM_NCCREATE)
-      SetWindowLongPtrA(window, GWLP_USERDATA,
-                        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
-    auto* self = reinterpret_cast<TReceiverWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (self && id >= WM_SEARCH_CLEAR && id <= WM_SEARCH_STATUS) {
-      bool carriesInfo = id == WM_SEARCH_SHORTCUT || id == WM_SEARCH_RESULT || id == WM_SEARCH_STATUS;
-      self->received_.push_back(
-          {id, lParam, carriesInfo ? TakeApplicationInfo(wParam) : TApplicationInfoPtr()});
-      return 0;
-    }
-    return DefWindowProcA(window, id, wParam, lParam);
+ protected:
+  bool HandleMessage(UINT id, WPARAM wParam, LPARAM lParam, LRESULT&) override {
+    if (id < WM_SEARCH_CLEAR || id > WM_SEARCH_STATUS) return false;
+    bool carriesInfo = id == WM_SEARCH_SHORTCUT || id == WM_SEARCH_RESULT || id == WM_SEARCH_STATUS;
+    received_.push_back({id, lParam, carriesInfo ? TakeApplicationInfo(wParam) : TApplicationInfoPtr()});
+    return true;
   }
 
-  HWND window_;
+ private:
   std::vector<TMessage> received_;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "TestWindow.h"
 #include "core/FileStream.h"
 #include "engine/Engine.h"
 #include "engine/IndexingThread.h"
@@ -105,66 +106,33 @@ void WriteRawShortcut(const std::string& path, const std::string& target, const 
 
 // The main window's side of a run: statuses, messages, and the results of
 // searches once the new catalog is in.
-class TIndexWindow {
+class TIndexWindow : public test::TTestWindow {
  public:
-  TIndexWindow() {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "TarvolinIndexingTestWindow";
-    RegisterClassA(&wc);
-    window = CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-                             wc.hInstance, this);
-  }
-  ~TIndexWindow() { DestroyWindow(window); }
-
-  // Pumps until the condition holds or 60 s have passed.
-  template <typename Condition>
-  bool PumpUntil(Condition done) {
-    const DWORD deadline = GetTickCount() + 60000;
-    while (!done()) {
-      MSG msg;
-      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-      if (done()) break;
-      if (GetTickCount() > deadline) return false;
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-    return true;
-  }
-
-  HWND window;
   std::vector<std::string> progress, finalStatus, errors, results;
   std::vector<LPARAM> finalModes;
   int started = 0, ended = 0, finished = 0;
   std::function<void(const std::string&)> onProgress;
 
- private:
-  static LRESULT CALLBACK Proc(HWND h, UINT id, WPARAM wParam, LPARAM lParam) {
-    if (id == WM_NCCREATE)
-      SetWindowLongPtrA(h, GWLP_USERDATA,
-                        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
-    auto* self = reinterpret_cast<TIndexWindow*>(GetWindowLongPtrA(h, GWLP_USERDATA));
-    if (!self) return DefWindowProcA(h, id, wParam, lParam);
+ protected:
+  bool HandleMessage(UINT id, WPARAM wParam, LPARAM lParam, LRESULT&) override {
     switch (id) {
-      case WM_INDEXING_PROGRESS: {
-        std::string text = reinterpret_cast<const char*>(lParam);
-        self->progress.push_back(text);
-        if (self->onProgress) self->onProgress(text);
-        return 0;
-      }
-      case WM_INDEXING_STARTED: ++self->started; return 0;
-      case WM_INDEXING_ENDED: ++self->ended; return 0;
-      case WM_INDEXING_ERROR: self->errors.push_back(TakeApplicationInfo(wParam)->Text); return 0;
+      case WM_INDEXING_PROGRESS:
+        progress.push_back(reinterpret_cast<const char*>(lParam));
+        if (onProgress) onProgress(progress.back());
+        return true;
+      case WM_INDEXING_STARTED: ++started; return true;
+      case WM_INDEXING_ENDED: ++ended; return true;
+      case WM_INDEXING_ERROR: errors.push_back(TakeApplicationInfo(wParam)->Text); return true;
       case WM_INDEXING_STATUS:
-        self->finalStatus.push_back(TakeApplicationInfo(wParam)->Text);
-        self->finalModes.push_back(lParam);
-        return 0;
+        finalStatus.push_back(TakeApplicationInfo(wParam)->Text);
+        finalModes.push_back(lParam);
+        return true;
       case WM_SEARCH_RESULT:
-      case WM_SEARCH_SHORTCUT: self->results.push_back(TakeApplicationInfo(wParam)->Text); return 0;
-      case WM_SEARCH_STATUS: TakeApplicationInfo(wParam); return 0;
-      case WM_SEARCH_FINISHED: ++self->finished; return 0;
+      case WM_SEARCH_SHORTCUT: results.push_back(TakeApplicationInfo(wParam)->Text); return true;
+      case WM_SEARCH_STATUS: TakeApplicationInfo(wParam); return true;
+      case WM_SEARCH_FINISHED: ++finished; return true;
     }
-    return DefWindowProcA(h, id, wParam, lParam);
+    return false;
   }
 };
 
@@ -204,7 +172,7 @@ class Indexing : public ::testing::Test {
 
   std::unique_ptr<TSearchEngine> StartEngine(int mode = imFast) {
     auto engine = std::make_unique<TSearchEngine>(
-        data_folder_, window_.window, imNoIcons, 50, [this, mode](TSearchEngine& e, int) {
+        data_folder_, window_.Handle(), imNoIcons, 50, [this, mode](TSearchEngine& e, int) {
           auto run = std::make_unique<TIndexingThread>(e, mode, std::vector<std::string>{tree_},
                                                        data_.Path("plugins\\"));
           run_ = run.get();
@@ -316,7 +284,8 @@ TEST_F(Indexing, AStopDuringSortingRequestsNoReload) {
 TEST_F(Indexing, AScheduledRunWorksSilently) {
   PrepareTree();
   auto engine = StartEngine(imScheduled);
-  ASSERT_TRUE(window_.PumpUntil([&] { return window_.ended > 0 && !engine->Indexing() && engine->SearchIdle(); }));
+  ASSERT_TRUE(
+      window_.PumpUntil([&] { return window_.ended > 0 && !engine->Indexing() && engine->SearchIdle(); }));
   EXPECT_TRUE(window_.progress.empty());
   EXPECT_TRUE(window_.finalStatus.empty());
   EXPECT_TRUE(window_.errors.empty());

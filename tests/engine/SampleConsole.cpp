@@ -1,2 +1,4 @@
 // A small console program without version information, for the indexer's tests.
-int main() { return 0; }
+int main() {
+  return 0;
+}
