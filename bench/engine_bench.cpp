@@ -541,8 +541,11 @@ void Swap(const std::string& folder) {
 }
 
 struct TQuery {
+  TQuery(std::string label, std::string text, bool nextPage = false, std::string note = {})
+      : label(std::move(label)), text(std::move(text)), nextPage(nextPage), note(std::move(note)) {}
   std::string label, text;
-  bool nextPage = false;
+  bool nextPage;
+  std::string note;  // printed after the figures
 };
 
 // Common words have frequent ranks; the rare one is the least used word that
@@ -563,12 +566,10 @@ std::vector<TQuery> ChooseQueries(const TMachine& machine) {
       fewest = counts[i];
     }
   }
-  std::printf("queries: the rarest word that begins no other, \"%s\", was drawn %zu times\n", rare.c_str(),
-              fewest == SIZE_MAX ? size_t(0) : fewest);
   std::string wildcard = words[0];
   wildcard[1] = '?';
   return {{"common", words[0]},
-          {"rare", rare},
+          {"rare", rare, false, ", drawn " + std::to_string(fewest == SIZE_MAX ? 0 : fewest) + " times"},
           {"two", words[0] + " " + words[1]},
           {"three", words[0] + " " + words[1] + " " + words[2]},
           {"wildcard", wildcard},
@@ -616,8 +617,9 @@ void Measure(const TOptions& options, const std::vector<TQuery>& queries, TFigur
     }
     std::sort(times.begin(), times.end());
     double median = times[times.size() / 2], worst = times.back();
-    std::printf("  %-9s %-28s median %9.0f us, worst %9.0f us, %2d results, %s\n", query.label.c_str(),
-                query.text.c_str(), median, worst, receiver.results_, receiver.status_.c_str());
+    std::printf("  %-9s %-28s median %9.0f us, worst %9.0f us, %2d results, %s%s\n", query.label.c_str(),
+                query.text.c_str(), median, worst, receiver.results_, receiver.status_.c_str(),
+                query.note.c_str());
     figures.Add("query." + query.label, query.text);
     figures.Add("q." + query.label + ".median_us", median);
     figures.Add("q." + query.label + ".worst_us", worst);
