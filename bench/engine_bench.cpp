@@ -626,32 +626,51 @@ void Measure(const TOptions& options, const std::vector<TQuery>& queries, TFigur
   }
 }
 
-}  // namespace
+// A count given on the command line: digits only, at least 1.
+size_t CountArgument(const std::string& option, const char* text) {
+  std::string digits = text;
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos ||
+      std::stoul(digits) == 0)
+    throw std::invalid_argument(option + " needs a whole number from 1 to 999999999, not \"" + digits + "\"");
+  return std::stoul(digits);
+}
 
-int main(int argc, char** argv) {
+TOptions ParseOptions(int argc, char** argv) {
   TOptions options;
   options.folder = std::filesystem::temp_directory_path().string();
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool value = i + 1 < argc;
     if (arg == "--entries" && value)
-      options.entries = std::stoul(argv[++i]);
+      options.entries = CountArgument(arg, argv[++i]);
     else if (arg == "--runs" && value)
-      options.runs = std::max(1, std::stoi(argv[++i]));
+      options.runs = static_cast<int>(CountArgument(arg, argv[++i]));
     else if (arg == "--export-names" && value)
       options.exportNames = argv[++i];
     else if (arg == "--export-table" && value)
       options.exportTable = argv[++i];
     else if (arg == "--figures" && value)
       options.figures = argv[++i];
-    else if (arg.rfind("--", 0) == 0) {
-      std::fprintf(stderr, "engine_bench: unknown option %s\n", arg.c_str());
-      return 2;
-    } else
+    else if (arg.rfind("--", 0) == 0)
+      throw std::invalid_argument("unknown option or missing value: " + arg);
+    else
       options.folder = arg;
   }
   if (options.folder.empty() || (options.folder.back() != '/' && options.folder.back() != '\\'))
     options.folder += static_cast<char>(std::filesystem::path::preferred_separator);
+  return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TOptions options;
+  try {
+    options = ParseOptions(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "engine_bench: %s\n", e.what());
+    return 2;
+  }
   try {
     TFigures figures(options.figures);
     TMachine machine(20240611);
