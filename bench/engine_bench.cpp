@@ -454,6 +454,7 @@ class TFigures {
     if (!fileName.empty()) {
       file_.open(fileName, std::ios::binary | std::ios::trunc);
       if (!file_) throw std::runtime_error("cannot create " + fileName);
+      file_.precision(10);
     }
   }
   void Add(const std::string& name, double value) {
