@@ -190,6 +190,27 @@ bool IsSummaryEntry(const uint8_t* entry) {
   return true;
 }
 
+// The document's summary stream is a direct child of the root storage; the
+// children form a tree through their sibling links. (An embedded object's
+// own summary sits deeper and is not the document's.)
+const uint8_t* FindSummary(const std::vector<uint8_t>& directory) {
+  size_t entries = directory.size() / 128;
+  std::vector<bool> seen(entries, false);
+  seen[0] = true;
+  std::vector<uint32_t> pending{GetLE32(directory.data() + 0x4C)};
+  while (!pending.empty()) {
+    uint32_t id = pending.back();
+    pending.pop_back();
+    if (id >= entries || seen[id]) continue;
+    seen[id] = true;
+    const uint8_t* entry = directory.data() + 128 * size_t{id};
+    if (IsSummaryEntry(entry)) return entry;
+    pending.push_back(GetLE32(entry + 0x44));
+    pending.push_back(GetLE32(entry + 0x48));
+  }
+  return nullptr;
+}
+
 // Title and author of a summary information property set.
 struct TSummary {
   std::string title, author;
@@ -256,20 +277,17 @@ std::string DescribeDoc(TByteSource& source, const TWideToAnsi& toAnsi) {
   if (!directory || directory->size() < 128) return {};
   const uint8_t* root = directory->data();
   if (root[0x42] != 5) return {};
-  for (size_t at = 128; at + 128 <= directory->size(); at += 128) {
-    const uint8_t* entry = directory->data() + at;
-    if (!IsSummaryEntry(entry)) continue;
-    uint32_t size = file.StreamSize(entry);
-    if (size > MaxPropertyStream) return {};
-    auto stream = file.Stream(GetLE32(entry + 0x74), size, root);
-    if (!stream) return {};
-    TSummary summary = ReadSummary(*stream, toAnsi);
-    TDescription description;
-    description.Add(summary.title);
-    description.Add(summary.author);
-    return description.Text();
-  }
-  return {};
+  const uint8_t* entry = FindSummary(*directory);
+  if (!entry) return {};
+  uint32_t size = file.StreamSize(entry);
+  if (size > MaxPropertyStream) return {};
+  auto stream = file.Stream(GetLE32(entry + 0x74), size, root);
+  if (!stream) return {};
+  TSummary summary = ReadSummary(*stream, toAnsi);
+  TDescription description;
+  description.Add(summary.title);
+  description.Add(summary.author);
+  return description.Text();
 }
 
 }  // namespace tarvolin

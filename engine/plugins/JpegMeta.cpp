@@ -49,8 +49,8 @@ class TTiffBlock {
       auto value = Value(entry);
       if (!value) continue;
       switch (U16(entry)) {
-        case TagImageDescription: tags.description = AnsiFromBytes(*value); break;
-        case TagArtist: tags.artist = AnsiFromBytes(*value); break;
+        case TagImageDescription: tags.description = EightBitText(*value, toAnsi); break;
+        case TagArtist: tags.artist = EightBitText(*value, toAnsi); break;
         case TagXPTitle: tags.title = toAnsi(Utf16FromLE(*value)); break;
         case TagXPComment: tags.comment = toAnsi(Utf16FromLE(*value)); break;
         case TagXPAuthor: tags.author = toAnsi(Utf16FromLE(*value)); break;
@@ -112,7 +112,7 @@ void ReadSegments(TByteSource& source, TJpegTags& tags, const TWideToAnsi& toAns
       std::vector<uint8_t> segment = ReadBlock(source, data, dataSize);
       if (segment.size() == dataSize) {
         commentRead = true;
-        tags.commentSegment = AnsiFromBytes(segment);
+        tags.commentSegment = EightBitText(segment, toAnsi);
       }
     }
     pos = data + dataSize;

@@ -60,8 +60,11 @@ std::u16string Utf16FromBE(std::span<const uint8_t> bytes) {
   return out;
 }
 
-std::u16string Utf16FromUtf8(std::span<const uint8_t> bytes) {
-  std::u16string out;
+namespace {
+
+// Decodes up to the first zero; false when any sequence was broken.
+bool DecodeUtf8(std::span<const uint8_t> bytes, std::u16string& out) {
+  bool clean = true;
   size_t i = 0;
   while (i < bytes.size() && bytes[i] != 0) {
     uint8_t lead = bytes[i];
@@ -70,24 +73,17 @@ std::u16string Utf16FromUtf8(std::span<const uint8_t> bytes) {
                 : (lead & 0xF0) == 0xE0 ? 2
                 : (lead & 0xF8) == 0xF0 ? 3
                                         : -1;
-    if (extra < 0 || i + extra >= bytes.size()) {
-      out.push_back(Replacement);
-      ++i;
-      continue;
-    }
-    uint32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
-    bool valid = true;
-    for (int k = 1; k <= extra; ++k) {
+    uint32_t code = extra <= 0 ? lead : lead & (0x3F >> extra);
+    bool valid = extra >= 0 && i + extra < bytes.size();
+    for (int k = 1; valid && k <= extra; ++k) {
       uint8_t next = bytes[i + k];
-      if ((next & 0xC0) != 0x80) {
-        valid = false;
-        break;
-      }
+      valid = (next & 0xC0) == 0x80;
       code = code << 6 | (next & 0x3F);
     }
     constexpr uint32_t Least[] = {0, 0x80, 0x800, 0x10000};
     if (!valid || code < Least[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
       out.push_back(Replacement);
+      clean = false;
       ++i;
       continue;
     }
@@ -100,21 +96,29 @@ std::u16string Utf16FromUtf8(std::span<const uint8_t> bytes) {
     }
     i += extra + 1;
   }
-  return out;
+  return clean;
 }
 
-std::u16string Utf16FromLatin1(std::span<const uint8_t> bytes) {
+}  // namespace
+
+std::u16string Utf16FromUtf8(std::span<const uint8_t> bytes) {
   std::u16string out;
-  for (uint8_t b : bytes) {
-    if (b == 0) break;
-    out.push_back(b);
-  }
+  DecodeUtf8(bytes, out);
   return out;
 }
 
 std::string AnsiFromBytes(std::span<const uint8_t> bytes) {
   auto end = std::find(bytes.begin(), bytes.end(), uint8_t{0});
   return std::string(bytes.begin(), end);
+}
+
+std::string EightBitText(std::span<const uint8_t> bytes, const TWideToAnsi& toAnsi) {
+  std::string raw = AnsiFromBytes(bytes);
+  bool ascii =
+      std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  std::u16string wide;
+  if (!ascii && DecodeUtf8(bytes, wide)) return toAnsi(wide);
+  return raw;
 }
 
 void TDescription::Add(std::string_view value) {

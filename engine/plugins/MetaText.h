@@ -21,9 +21,14 @@ std::string Windows1252FromUtf16(std::u16string_view text);
 std::u16string Utf16FromLE(std::span<const uint8_t> bytes);
 std::u16string Utf16FromBE(std::span<const uint8_t> bytes);
 std::u16string Utf16FromUtf8(std::span<const uint8_t> bytes);
-std::u16string Utf16FromLatin1(std::span<const uint8_t> bytes);
 // 8-bit text taken as it is, up to the first zero.
 std::string AnsiFromBytes(std::span<const uint8_t> bytes);
+// 8-bit text of a field whose writers disagree on the encoding (EXIF text,
+// Latin-1 ID3 text): the standards say ASCII or Latin-1, but programs wrote
+// the local code page or UTF-8. Valid UTF-8 with letters beyond ASCII is
+// taken as UTF-8; anything else as ANSI text, which agrees with Latin-1 for
+// the letters on Western systems.
+std::string EightBitText(std::span<const uint8_t> bytes, const TWideToAnsi& toAnsi);
 
 constexpr size_t MaxDescription = 260;
 

@@ -48,7 +48,7 @@ std::string FrameText(std::span<const uint8_t> body, const TWideToAnsi& toAnsi) 
       size_t end = 0;
       while (end < rest.size() && rest[end] != 0) ++end;
       auto value = rest.first(end);
-      append(toAnsi(encoding == 0 ? Utf16FromLatin1(value) : Utf16FromUtf8(value)));
+      append(encoding == 0 ? EightBitText(value, toAnsi) : toAnsi(Utf16FromUtf8(value)));
       rest = rest.subspan(end < rest.size() ? end + 1 : end);
     }
   } else if (encoding == 1 || encoding == 2) {
@@ -107,7 +107,7 @@ void ReadId3v2(TByteSource& source, TSongTags& tags, const TWideToAnsi& toAnsi) 
     else if (version == 3)
       size = GetBE32(frame + 4);
     else if (!SynchSafe(frame + 4, size))
-      return;
+      size = GetBE32(frame + 4);  // some 2.4 writers kept the plain sizes of 2.3
     uint64_t body = pos + headerSize;
     if (size > end - body) return;  // a frame running past the tag
     pos = body + size;
@@ -146,7 +146,7 @@ void ReadId3v1(TByteSource& source, TSongTags& tags, const TWideToAnsi& toAnsi) 
   if (size < 128) return;
   uint8_t tag[128];
   if (!ReadExact(source, size - 128, tag, 128) || std::memcmp(tag, "TAG", 3) != 0) return;
-  auto field = [&](size_t at) { return toAnsi(Utf16FromLatin1(std::span<const uint8_t>(tag + at, 30))); };
+  auto field = [&](size_t at) { return EightBitText(std::span<const uint8_t>(tag + at, 30), toAnsi); };
   if (tags.title.empty()) tags.title = field(3);
   if (tags.artist.empty()) tags.artist = field(33);
   if (tags.album.empty()) tags.album = field(63);

@@ -18,7 +18,7 @@ class TWin32FileSource final : public TByteSource {
  public:
   explicit TWin32FileSource(const char* path)
       : file_(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)) {
+                          FILE_ATTRIBUTE_NORMAL, nullptr)) {
     LARGE_INTEGER size{};
     if (file_ && GetFileSizeEx(file_.Get(), &size) && size.QuadPart > 0) size_ = size.QuadPart;
   }

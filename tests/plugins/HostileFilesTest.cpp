@@ -215,6 +215,10 @@ TEST(HostileFiles, DocLyingTablesAndLoops) {
       {"bad sector size", false, [&](TBytes& b, const auto&) { b[0x1E] = 30; }},
       {"FAT sector outside the file", false,
        [&](TBytes& b, const auto&) { test::SetLE32(b, 0x4C, 0x7FFFFFFF); }},
+      {"summary not linked from the root", false,
+       [&](TBytes& b, const auto& l) {
+         test::SetLE32(b, test::SectorOffset(l.directorySector) + 128 + 0x48, ~0u);
+       }},
       {"root entry is no root", false,
        [&](TBytes& b, const auto& l) { b[test::SectorOffset(l.directorySector) + 0x42] = 2; }},
   };

@@ -44,6 +44,7 @@ TEST(JpegMeta, ClassicTagsAndCommentSegmentStandIn) {
       {{false, "", "", {}, {}, {}, {}, "only a comment"}, "only a comment"},
       {{false, "", "", {}, {}, {}, u"Vorn", ""}, "Vorn"},
       {{false, "ab", "", {}, {}, {}, {}, ""}, "ab"},  // short enough to sit inside its entry
+      {{false, "Caf\xc3\xa9", "", {}, {}, {}, {}, "na\xefve"}, "Caf\xe9 na\xefve"},  // UTF-8, then ANSI
       {{false, "", "", {}, {}, {}, {}, ""}, ""},
   };
   for (const TCase& c : cases) EXPECT_EQ(Describe(MakeJpeg(c.sample)), c.expected);

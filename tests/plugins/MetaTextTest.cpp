@@ -31,6 +31,16 @@ TEST(MetaText, Utf8DecodingReplacesBrokenSequences) {
   EXPECT_EQ(FromUtf8("ab\0cd"), u"ab");
 }
 
+TEST(MetaText, EightBitTextTakesUtf8OnlyWhenItIsUtf8) {
+  auto text = [](const std::string& bytes) {
+    return EightBitText(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                        Windows1252FromUtf16);
+  };
+  EXPECT_EQ(text("Caf\xc3\xa9"), "Caf\xe9");
+  EXPECT_EQ(text("Caf\xe9 \x80"), "Caf\xe9 \x80");  // the code page's own bytes stay
+  EXPECT_EQ(text("plain\0rest"), "plain");
+}
+
 TEST(MetaText, Utf16DecodingStopsAtZeroAndOddByte) {
   std::vector<uint8_t> le{'V', 0, 'o', 0, 0, 0, 'x', 0};
   EXPECT_EQ(Utf16FromLE(le), u"Vo");

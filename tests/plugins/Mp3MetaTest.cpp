@@ -63,6 +63,9 @@ TEST(Mp3Meta, Id3v1AloneAndAsFallback) {
   // A full 30-character field has no terminating zero.
   TBytes full = MakeId3v1(std::string(30, 't'), "", "");
   EXPECT_EQ(Describe(MakeMp3({}, full)), std::string(30, 't'));
+  // Taggers wrote UTF-8 or the local code page into version 1 tags.
+  EXPECT_EQ(Describe(MakeMp3({}, MakeId3v1("\xc3\x89t\xc3\xa9", "Quillet\xe9", ""))),
+            "Quillet\xe9 \xc9t\xe9");
 }
 
 TEST(Mp3Meta, FlaggedFramesAndHeaders) {
@@ -71,6 +74,10 @@ TEST(Mp3Meta, FlaggedFramesAndHeaders) {
   tag[10 + 8] = 0;
   tag[10 + 9] = 0x03;
   EXPECT_EQ(Describe(MakeMp3(tag, {})), "Qui\xffll");
+  // Some 2.4 writers kept the plain frame sizes of 2.3.
+  TBytes plainSize = MakeId3v2(4, {{"TPE1", test::Latin1Frame(std::string(200, 'q'))}});
+  plainSize[10 + 6] = 0, plainSize[10 + 7] = 202;
+  EXPECT_EQ(Describe(MakeMp3(plainSize, {})), std::string(200, 'q'));
   // A compressed frame is skipped.
   TBytes compressed = MakeId3v2(3, {{"TPE1", test::Latin1Frame("zipped")}});
   compressed[10 + 9] = 0x80;
