@@ -130,7 +130,7 @@ void ReadId3v2(TByteSource& source, TSongTags& tags, const TWideToAnsi& toAnsi) 
       if (format & 0x0C) continue;   // compressed or encrypted
       if (format & 0x40) skip += 1;  // group identifier
       if (format & 0x01) skip += 4;  // data length indicator
-      unsynchronised = format & 0x02;
+      unsynchronised = (format & 0x02) || (flags & 0x80);
     }
     if (skip >= size) continue;
     size_t textSize = size - skip < MaxTextFrame ? static_cast<size_t>(size - skip) : MaxTextFrame;

@@ -62,8 +62,8 @@ std::string AnsiFromUtf16(std::u16string_view text) {
 }
 
 // Copies as much of text as fits in size bytes with its zero, never cutting
-// a double-byte character of the code page in half.
-void CopyText(const std::string& text, int32_t size, char* buffer) {
+// a double-byte character of the code page in half; returns the length copied.
+size_t CopyText(const std::string& text, int32_t size, char* buffer) {
   size_t room = static_cast<size_t>(size) - 1;
   size_t length = 0;
   while (length < text.size()) {
@@ -73,6 +73,7 @@ void CopyText(const std::string& text, int32_t size, char* buffer) {
   }
   text.copy(buffer, length);
   buffer[length] = '\0';
+  return length;
 }
 
 }  // namespace
@@ -90,9 +91,8 @@ extern "C" int32_t WINAPI GetFileDescription(const char* path, int32_t* size, ch
     tarvolin::TWin32FileSource source(path);
     if (!source.Opened()) return 0;
     std::string description = tarvolin::ThisPlugin.Describe(source, tarvolin::AnsiFromUtf16);
-    if (description.empty()) return 0;
-    tarvolin::CopyText(description, *size, buffer);
-    return 1;
+    // Success means a description the indexer can use, not an empty buffer.
+    return tarvolin::CopyText(description, *size, buffer) > 0 ? 1 : 0;
   } catch (...) {
     buffer[0] = '\0';
     return 0;

@@ -135,7 +135,7 @@ TEST_F(PluginDll, SmallBuffersMissingFilesAndFilesInUse) {
   jpeg.xpTitle = u"Old building";
   std::string path = Write("harbour.jpg", test::MakeJpeg(jpeg));
   EXPECT_EQ(dll.Describe(path, 4), "Old");
-  EXPECT_EQ(dll.Describe(path, 1), "");
+  EXPECT_EQ(dll.Describe(path, 1), "(failed)");  // no room for any of it
   EXPECT_EQ(dll.Describe(path, 0), "(failed)");
   EXPECT_EQ(dll.Describe(folder_.Path("missing.jpg")), "(failed)");
   EXPECT_EQ(dll.Describe(folder_.Path()), "(failed)");  // a folder
