@@ -12,13 +12,14 @@
 namespace tarvolin {
 namespace {
 
-// The file opened for reading while others may go on reading and writing it:
-// the indexer must not get in the way of the user's programs.
+// The file opened for reading while others may go on reading, writing,
+// renaming or deleting it: the indexer must not get in the way of the
+// user's programs.
 class TWin32FileSource final : public TByteSource {
  public:
   explicit TWin32FileSource(const char* path)
-      : file_(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr)) {
+      : file_(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {
     LARGE_INTEGER size{};
     if (file_ && GetFileSizeEx(file_.Get(), &size) && size.QuadPart > 0) size_ = size.QuadPart;
   }
