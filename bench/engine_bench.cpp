@@ -454,6 +454,7 @@ class TFigures {
     if (!fileName.empty()) {
       file_.open(fileName, std::ios::binary | std::ios::trunc);
       if (!file_) throw std::runtime_error("cannot create " + fileName);
+      file_.precision(10);
     }
   }
   void Add(const std::string& name, double value) {
@@ -541,8 +542,11 @@ void Swap(const std::string& folder) {
 }
 
 struct TQuery {
+  TQuery(std::string label, std::string text, bool nextPage = false, std::string note = {})
+      : label(std::move(label)), text(std::move(text)), nextPage(nextPage), note(std::move(note)) {}
   std::string label, text;
-  bool nextPage = false;
+  bool nextPage;
+  std::string note;  // printed after the figures
 };
 
 // Common words have frequent ranks; the rare one is the least used word that
@@ -563,12 +567,10 @@ std::vector<TQuery> ChooseQueries(const TMachine& machine) {
       fewest = counts[i];
     }
   }
-  std::printf("queries: the rarest word that begins no other, \"%s\", was drawn %zu times\n", rare.c_str(),
-              fewest == SIZE_MAX ? size_t(0) : fewest);
   std::string wildcard = words[0];
   wildcard[1] = '?';
   return {{"common", words[0]},
-          {"rare", rare},
+          {"rare", rare, false, ", drawn " + std::to_string(fewest == SIZE_MAX ? 0 : fewest) + " times"},
           {"two", words[0] + " " + words[1]},
           {"three", words[0] + " " + words[1] + " " + words[2]},
           {"wildcard", wildcard},
@@ -616,40 +618,60 @@ void Measure(const TOptions& options, const std::vector<TQuery>& queries, TFigur
     }
     std::sort(times.begin(), times.end());
     double median = times[times.size() / 2], worst = times.back();
-    std::printf("  %-9s %-28s median %9.0f us, worst %9.0f us, %2d results, %s\n", query.label.c_str(),
-                query.text.c_str(), median, worst, receiver.results_, receiver.status_.c_str());
+    std::printf("  %-9s %-28s median %9.0f us, worst %9.0f us, %2d results, %s%s\n", query.label.c_str(),
+                query.text.c_str(), median, worst, receiver.results_, receiver.status_.c_str(),
+                query.note.c_str());
     figures.Add("query." + query.label, query.text);
     figures.Add("q." + query.label + ".median_us", median);
     figures.Add("q." + query.label + ".worst_us", worst);
   }
 }
 
-}  // namespace
+// A count given on the command line: digits only, at least 1.
+size_t CountArgument(const std::string& option, const char* text) {
+  std::string digits = text;
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos ||
+      std::stoul(digits) == 0)
+    throw std::invalid_argument(option + " needs a whole number from 1 to 999999999, not \"" + digits + "\"");
+  return std::stoul(digits);
+}
 
-int main(int argc, char** argv) {
+TOptions ParseOptions(int argc, char** argv) {
   TOptions options;
   options.folder = std::filesystem::temp_directory_path().string();
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool value = i + 1 < argc;
     if (arg == "--entries" && value)
-      options.entries = std::stoul(argv[++i]);
+      options.entries = CountArgument(arg, argv[++i]);
     else if (arg == "--runs" && value)
-      options.runs = std::max(1, std::stoi(argv[++i]));
+      options.runs = static_cast<int>(CountArgument(arg, argv[++i]));
     else if (arg == "--export-names" && value)
       options.exportNames = argv[++i];
     else if (arg == "--export-table" && value)
       options.exportTable = argv[++i];
     else if (arg == "--figures" && value)
       options.figures = argv[++i];
-    else if (arg.rfind("--", 0) == 0) {
-      std::fprintf(stderr, "engine_bench: unknown option %s\n", arg.c_str());
-      return 2;
-    } else
+    else if (arg.rfind("--", 0) == 0)
+      throw std::invalid_argument("unknown option or missing value: " + arg);
+    else
       options.folder = arg;
   }
   if (options.folder.empty() || (options.folder.back() != '/' && options.folder.back() != '\\'))
     options.folder += static_cast<char>(std::filesystem::path::preferred_separator);
+  return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TOptions options;
+  try {
+    options = ParseOptions(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "engine_bench: %s\n", e.what());
+    return 2;
+  }
   try {
     TFigures figures(options.figures);
     TMachine machine(20240611);

@@ -137,7 +137,9 @@ void AnimateZoom(const RECT& from, const RECT& to, int delayMs) {
                       ZoomClassName, "", WS_POPUP | WS_CAPTION, from.left, from.top, from.right - from.left,
                       from.bottom - from.top, OwnerWindow(), nullptr, GetModuleHandleA(nullptr), nullptr);
   if (form == nullptr) return;
-  SetLayeredWindowAttributes(form, 0, 100, LWA_ALPHA);
+  auto setAttributes =
+      LookUpFunction<BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD)>("user32.dll", "SetLayeredWindowAttributes");
+  if (setAttributes) setAttributes(form, 0, 100, LWA_ALPHA);
   const TZoomRect start{from.left, from.top, from.right, from.bottom};
   const TZoomRect end{to.left, to.top, to.right, to.bottom};
   for (int step = 0; step < ZoomSteps; ++step) {

@@ -168,11 +168,11 @@ bool ChangeVolume(int step, bool up) {
   details.cbDetails = sizeof value;
   details.paDetails = &value;
   if (mixerGetControlDetailsA(reinterpret_cast<HMIXEROBJ>(mixer.Get()), &details,
-                              MIXER_GETCONTROLDETAILSF_VALUE) != MMSYSERR_NOERROR)
+                              MIXER_OBJECTF_HMIXER | MIXER_GETCONTROLDETAILSF_VALUE) != MMSYSERR_NOERROR)
     return false;
   value.dwValue = SteppedVolume(value.dwValue, step, up);
   return mixerSetControlDetails(reinterpret_cast<HMIXEROBJ>(mixer.Get()), &details,
-                                MIXER_SETCONTROLDETAILSF_VALUE) == MMSYSERR_NOERROR;
+                                MIXER_OBJECTF_HMIXER | MIXER_SETCONTROLDETAILSF_VALUE) == MMSYSERR_NOERROR;
 }
 
 bool GetProcessAffinity(HANDLE process, DWORD_PTR& processMask, DWORD_PTR& systemMask) {

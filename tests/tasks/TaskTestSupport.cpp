@@ -158,7 +158,7 @@ TWindowUnderCursor::TWindowUnderCursor() {
   GetCursorPos(&cursor);
   window_ = CreateRecordingWindow("TarvolinTestUnderCursor", nullptr, WS_POPUP | WS_VISIBLE,
                                   WS_EX_TOPMOST | ToolStyle, cursor.x - 250, cursor.y - 200, 500, 400);
-  // The cursor may have been where no window can go; put it in the middle.
+  // Placing the cursor again makes the system see it over the new window.
   SetCursorPos(cursor.x, cursor.y);
   PumpMessages();
 }

@@ -1,0 +1,16 @@
+// Descriptions of Word documents (and other OLE2 compound files) from the
+// title and author of their summary information property set.
+#pragma once
+
+#include <string>
+
+#include "ByteSource.h"
+#include "MetaText.h"
+
+namespace tarvolin {
+
+// Title and author joined by a blank; empty when the file is no compound
+// file, has no summary information or neither property.
+std::string DescribeDoc(TByteSource& source, const TWideToAnsi& toAnsi = Windows1252FromUtf16);
+
+}  // namespace tarvolin

@@ -1,0 +1,8 @@
+#include "DocMeta.h"
+#include "Plugin.h"
+
+namespace tarvolin {
+
+const TPlugin ThisPlugin{".doc,.dot", DescribeDoc};
+
+}  // namespace tarvolin
