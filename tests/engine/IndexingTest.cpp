@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SampleFiles.h"
 #include "TempFolder.h"
 #include "TestWindow.h"
 #include "core/FileStream.h"
@@ -290,6 +291,46 @@ TEST_F(Indexing, AScheduledRunWorksSilently) {
   EXPECT_TRUE(window_.finalStatus.empty());
   EXPECT_TRUE(window_.errors.empty());
   EXPECT_EQ(Search(*engine, "quill").size(), 2u);
+}
+
+TEST_F(Indexing, PluginsDescribeImagesMusicDocumentsAndBitmaps) {
+  const std::pair<const char*, const char*> classes[] = {{".jpg", "TarvolinTestJpeg"},
+                                                         {".mp3", "TarvolinTestMp3"},
+                                                         {".doc", "TarvolinTestDoc"},
+                                                         {".bmp", "TarvolinTestBmp"}};
+  for (auto [extension, name] : classes) {
+    SetKey(extension, name);
+    SetKey(std::string(name) + "\\shell\\open\\command", "notepad.exe \"%1\"");
+  }
+  test::TJpegSample jpeg;
+  jpeg.xpTitle = u"Old building";
+  jpeg.xpAuthor = u"Ansel";
+  fs::create_directories(tree_ + "media");
+  test::WriteFileBytes(tree_ + "media\\harbour.jpg", test::MakeJpeg(jpeg));
+  test::WriteFileBytes(tree_ + "media\\rain.mp3",
+                       test::MakeMp3(test::MakeId3v2(3, {{"TPE1", test::Latin1Frame("Quillet")}}), {}));
+  test::WriteFileBytes(tree_ + "media\\plans.doc", test::MakeDoc({"Harbour plans", "Vorn"}));
+  test::WriteFileBytes(tree_ + "media\\icon.bmp", test::MakeBmp(false, 32, 32));
+
+  // The plug-ins the build puts beside the program, in <build>\shell\dll.
+  const std::string plugins = TestFolder() + "..\\..\\shell\\dll\\";
+  ASSERT_EQ(TPlugins(plugins).Count(), 4);
+  TSearchEngine engine(data_folder_, window_.Handle(), imNoIcons, 50, [&](TSearchEngine& e, int) {
+    return std::make_unique<TIndexingThread>(e, imFast, std::vector<std::string>{tree_}, plugins);
+  });
+  ASSERT_TRUE(
+      window_.PumpUntil([&] { return window_.ended > 0 && !engine.Indexing() && engine.SearchIdle(); }));
+  struct Case {
+    const char* query;
+    const char* file;
+  };
+  for (Case c : {Case{".jpg building", "harbour.jpg"}, Case{".doc Vorn", "plans.doc"},
+                 Case{".mp3 Quillet", "rain.mp3"}, Case{".bmp 32x32", "icon.bmp"}}) {
+    auto found = Search(engine, c.query);
+    ASSERT_EQ(found.size(), 1u) << c.query;
+    EXPECT_NE(found[0].find(c.file), std::string::npos) << found[0];
+  }
+  EXPECT_TRUE(Search(engine, ".doc building").empty());
 }
 
 }  // namespace
