@@ -61,8 +61,8 @@ class TFileStream {
 };
 
 bool FileExists(const std::string& fileName);
-bool DeleteFileIfExists(const std::string& fileName);      // false only when it exists and stays
+bool DeleteFileIfExists(const std::string& fileName);  // false only when it exists and stays
 bool RenameFile(const std::string& oldName, const std::string& newName);  // fails when newName exists
-std::string ExtractFilePath(const std::string& fileName);  // up to and with the last separator
+std::string ExtractFilePath(const std::string& fileName);                 // up to and with the last separator
 
 }  // namespace tarvolin

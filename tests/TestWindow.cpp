@@ -12,8 +12,8 @@ TTestWindow::TTestWindow() {
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.lpszClassName = ClassName;
   RegisterClassA(&wc);  // fails harmlessly once the class exists
-  window_ =
-      CreateWindowExA(0, ClassName, "", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr, wc.hInstance, nullptr);
+  window_ = CreateWindowExA(0, ClassName, "", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr, wc.hInstance,
+                            nullptr);
   // Bound only now: during creation the derived class does not exist yet.
   SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }

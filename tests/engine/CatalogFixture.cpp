@@ -2,17 +2,17 @@
 
 namespace tarvolin::test {
 
-void BuildCatalog(const std::string& folder, const std::vector<TEntrySpec>& entries) {
+void BuildCatalog(const std::string& folder, const std::vector<TTestEntry>& entries) {
   TCatalogBuilder builder(folder);
   builder.Begin();
-  for (const TEntrySpec& spec : entries) {
+  for (const TTestEntry& item : entries) {
     TCatalogEntry entry;
-    SetField(entry.Name, spec.name);
-    SetField(entry.Path, spec.path);
-    SetField(entry.Description, spec.description);
-    std::string text = spec.type == itTask ? spec.name + "\n" + spec.description + "\n" + spec.path
-                                           : spec.description + "\n" + spec.path;
-    builder.AddEntry(entry, spec.type, text);
+    SetField(entry.Name, item.name);
+    SetField(entry.Path, item.path);
+    SetField(entry.Description, item.description);
+    std::string text = item.type == itTask ? item.name + "\n" + item.description + "\n" + item.path
+                                           : item.description + "\n" + item.path;
+    builder.AddEntry(entry, item.type, text);
   }
   auto never = [] { return false; };
   builder.SortPostings(never);
@@ -51,7 +51,7 @@ TSearchFixture::TSearchFixture(int pageSize, std::vector<std::string> roots)
   core->Open();
 }
 
-void TSearchFixture::Index(const std::vector<TEntrySpec>& entries) {
+void TSearchFixture::Index(const std::vector<TTestEntry>& entries) {
   BuildCatalog(folder.Path(), entries);
   core->RunSearch("Update", ReloadCategory, sdNew, abort);
   receiver.Take();

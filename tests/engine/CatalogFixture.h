@@ -13,7 +13,7 @@
 
 namespace tarvolin::test {
 
-struct TEntrySpec {
+struct TTestEntry {
   int type;
   std::string name;  // empty for files and shortcuts
   std::string path;
@@ -23,7 +23,7 @@ struct TEntrySpec {
 // Indexes the entries as the indexing run does (tasks by name, description
 // and command; everything else by description and path) into the new-file
 // names of folder.
-void BuildCatalog(const std::string& folder, const std::vector<TEntrySpec>& entries);
+void BuildCatalog(const std::string& folder, const std::vector<TTestEntry>& entries);
 
 struct TEvent {
   std::string what;  // "clear0", "clear1", "started", "result", "status", "finished", "reload-failed"
@@ -55,7 +55,7 @@ class TSearchFixture {
  public:
   explicit TSearchFixture(int pageSize = 10, std::vector<std::string> roots = {});
   // Builds the entries and swaps them in, as a finished indexing run does.
-  void Index(const std::vector<TEntrySpec>& entries);
+  void Index(const std::vector<TTestEntry>& entries);
   // Runs one request and returns what it reported.
   std::vector<TEvent> Search(const std::string& query, int direction = sdNew, int category = 4);
 

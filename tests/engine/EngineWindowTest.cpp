@@ -14,7 +14,7 @@
 namespace tarvolin {
 namespace {
 
-using test::TEntrySpec;
+using test::TTestEntry;
 
 struct TMessage {
   UINT id;
@@ -56,7 +56,7 @@ class TReceiverWindow : public test::TTestWindow {
 // and asks the engine to swap it in, as a finished run does.
 class TPreparedRun : public TIndexingRun {
  public:
-  TPreparedRun(TSearchEngine& engine, std::vector<TEntrySpec> entries) {
+  TPreparedRun(TSearchEngine& engine, std::vector<TTestEntry> entries) {
     thread_ = std::thread([&engine, entries = std::move(entries)] {
       test::BuildCatalog(engine.DataFolder(), entries);
       engine.Search("Update", ReloadCategory, sdNew);
@@ -69,8 +69,8 @@ class TPreparedRun : public TIndexingRun {
   std::thread thread_;
 };
 
-std::vector<TEntrySpec> Catalog() {
-  std::vector<TEntrySpec> entries = {
+std::vector<TTestEntry> Catalog() {
+  std::vector<TTestEntry> entries = {
       {itTask, "EMPTY RECYCLE BIN", "4", "Empty the Recycle Bin"},
       {itProgram, "", "C:\\Windows\\notepad.exe", "Notepad"},
   };

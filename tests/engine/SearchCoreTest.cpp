@@ -11,9 +11,9 @@ namespace tarvolin {
 namespace {
 
 using namespace catalog_files;
-using test::TEntrySpec;
 using test::TEvent;
 using test::TSearchFixture;
+using test::TTestEntry;
 
 std::vector<std::string> Whats(const std::vector<TEvent>& events) {
   std::vector<std::string> whats;
@@ -29,8 +29,8 @@ const TEvent& StatusOf(const std::vector<TEvent>& events) {
   return none;
 }
 
-std::vector<TEntrySpec> Files(int count, const std::string& word) {
-  std::vector<TEntrySpec> files;
+std::vector<TTestEntry> Files(int count, const std::string& word) {
+  std::vector<TTestEntry> files;
   for (int i = 0; i < count; ++i)
     files.push_back({itFile, "", "C:\\Data\\" + word + std::to_string(i) + ".txt", "Text Document"});
   return files;
