@@ -29,8 +29,14 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-double MiB(int64_t bytes) {
-  return static_cast<double>(bytes) / 1048576.0;
+// Small files in KiB, so that they do not read as nothing.
+std::string Size(int64_t bytes) {
+  char text[32];
+  if (bytes < 1048576)
+    std::snprintf(text, sizeof text, "%.1f KiB", static_cast<double>(bytes) / 1024.0);
+  else
+    std::snprintf(text, sizeof text, "%.2f MiB", static_cast<double>(bytes) / 1048576.0);
+  return text;
 }
 
 int64_t FileSize(const std::string& fileName) {
@@ -151,8 +157,8 @@ void Print(const std::string& tree, const std::string& folder, const TBenchWindo
   using namespace catalog_files;
   int64_t cscdb = FileSize(folder + Catalog), dictionary = FileSize(folder + Dictionary),
           postings = FileSize(folder + Postings);
-  std::printf("files: cscdb.dat %.2f MiB, index.dat %.2f MiB, index.ix %.2f MiB, total %.2f MiB\n",
-              MiB(cscdb), MiB(dictionary), MiB(postings), MiB(cscdb + dictionary + postings));
+  std::printf("files: cscdb.dat %s, index.dat %s, index.ix %s, total %s\n", Size(cscdb).c_str(),
+              Size(dictionary).c_str(), Size(postings).c_str(), Size(cscdb + dictionary + postings).c_str());
 }
 
 int Bench(const std::string& tree, const std::string& folder) {

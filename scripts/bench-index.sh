@@ -34,9 +34,10 @@ cd "$root"
 excluded=(ServicePackFiles "Temporary Internet Files" Cookies Cache Temp Tmp Winsxs GameExplorer i386)
 
 stamp=$tree.count
+generator=2  # a tree made by another version of the generator is made anew
 if [ -d "$tree" ] && [ ! -f "$stamp" ]; then
   echo "== measuring $tree as it is (not generated here)"
-elif [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$count" ]; then
+elif [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$count $generator" ]; then
   echo "== generating $count files under $tree"
   rm -rf "$tree" "$stamp"
   python3 - "$tree" "$count" <<'EOF'
@@ -55,6 +56,12 @@ parcel party payroll pension photo planet plan poetry portrait project quarter q
 record region report research river salary sample scanner school season sheet shipping sketch spring
 statement station stock storage summary summer supplier survey tariff taxes team timber timetable
 tour trade travel treaty valley vendor village voyage wedding winter workshop yearly""".split()
+# Made-up words beside the common ones, so that the dictionary grows as on a
+# real disk: a few words are used often, most of them rarely.
+syllables = "ba ce di fo gu ka le mi no pu ra se ti vo zu an el in or ul".split()
+made_up = sorted({"".join(rng.choice(syllables) for _ in range(rng.randint(2, 4))) for _ in range(8000)})
+vocabulary = words + made_up
+frequency = [1.0 / (rank + 1) for rank in range(len(vocabulary))]
 # Extension, share: types with an "open" verb first, then two without.
 types = [(".tvbdoc", 22), (".tvbsheet", 12), (".tvbpic", 18), (".ini", 6), (".rtf", 7),
          (".tvbdata", 15), (".tvbraw", 15), ("", 5)]
@@ -69,7 +76,7 @@ def folder_name():
 
 
 def file_name():
-    parts = [rng.choice(words) for _ in range(rng.choice((1, 2, 2, 3)))]
+    parts = rng.choices(vocabulary, frequency, k=rng.choice((1, 2, 2, 3)))
     if rng.random() < 0.3:
         parts.append(str(rng.randint(1990, 2026)))
     return rng.choice(("_", "-", " ")).join(parts) + rng.choices(extensions, shares)[0]
@@ -125,7 +132,7 @@ for path, _ in rng.sample(folders, max(1, len(folders) // 60)):
         hidden += 1
 print("generated: %d files in %d folders, and %d more in skipped folders" % (count, len(folders), hidden))
 EOF
-  echo "$count" >"$stamp"
+  echo "$count $generator" >"$stamp"
 fi
 
 # What both indexers meet: the regular files outside the skipped folders.
