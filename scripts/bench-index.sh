@@ -22,7 +22,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 tree=${1:-$root/build/bench-tree}
 data=${2:-$root/build/bench-index}
 count=${3:-100000}
-for tool in updatedb python3 winepath; do
+for tool in updatedb plocate python3 winepath; do
   command -v "$tool" >/dev/null || { echo "bench-index: $tool is missing (apt-get install plocate python3 wine)" >&2; exit 1; }
 done
 mkdir -p "$data"
