@@ -8,6 +8,7 @@
 #include <wrl/client.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "controls/Cache.h"
@@ -45,16 +46,29 @@ class TPlugins {
   std::vector<TPlugin> plugins_;
 };
 
+// The shell's type names by extension, asked once per extension: under Wine
+// each question costs milliseconds, and an indexing run asks for every file.
+class TTypeNames {
+ public:
+  std::string Get(const std::string& path, const std::string& extension);
+
+ private:
+  std::unordered_map<std::string, std::string> names_;
+};
+
 // Whether the file's extension has an "open" verb.
 bool HasOpenVerb(const std::string& fileName);
 
 // Whether the file is indexed; if so its item type and description.
-bool Describe(const std::string& path, const TPlugins& plugins, int& itemType, std::string& description);
+// typeNames, when given, remembers the shell's type names.
+bool Describe(const std::string& path, const TPlugins& plugins, int& itemType, std::string& description,
+              TTypeNames* typeNames = nullptr);
 
 // A shortcut is indexed as its target is; its comment, or else the target's
 // description, describes it. link must come from the indexing thread.
 bool ResolveShortcut(IShellLinkA* link, IPersistFile* file, const std::string& path, const TPlugins& plugins,
-                     int& itemType, std::string& description, std::string& target);
+                     int& itemType, std::string& description, std::string& target,
+                     TTypeNames* typeNames = nullptr);
 
 // Up to ten applets of a Control Panel file, from the applet cache or the
 // file itself (which then fills the cache). Icons in the records belong to

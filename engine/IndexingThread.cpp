@@ -223,9 +223,10 @@ void TIndexingThread::IndexFile(const std::string& folder, const std::string& na
   bool indexed;
   {
     TStopwatch watch(times_.Describe);
-    indexed = ext == ".lnk" ? ResolveShortcut(link_.Get(), linkFile_.Get(), path, plugins_, itemType,
-                                              description, target)
-                            : HasOpenVerb(name) && Describe(path, plugins_, itemType, description);
+    indexed = ext == ".lnk"
+                  ? ResolveShortcut(link_.Get(), linkFile_.Get(), path, plugins_, itemType, description,
+                                    target, &typeNames_)
+                  : HasOpenVerb(name) && Describe(path, plugins_, itemType, description, &typeNames_);
   }
   if (!indexed) return;
   Pause();

@@ -71,6 +71,7 @@ class TIndexingThread : public TIndexingRun {
   int mode_;
   std::vector<std::string> roots_;
   TPlugins plugins_;
+  TTypeNames typeNames_;
   TCatalogBuilder builder_;
   Microsoft::WRL::ComPtr<IShellLinkA> link_;
   Microsoft::WRL::ComPtr<IPersistFile> linkFile_;
