@@ -3,16 +3,8 @@
 #include "IconFile.h"
 
 namespace tarvolin {
-namespace {
 
-struct TBitmapInfo {
-  BITMAPINFOHEADER Header;
-  RGBQUAD Colors[256];
-};
-
-// Reads the bottom rows of a bitmap as a bottom-up device-independent bitmap.
-bool ReadBits(HDC dc, HBITMAP bitmap, int width, int height, int bitCount, std::vector<uint8_t>& bits,
-              std::vector<uint8_t>* palette) {
+TBitmapInfo BitmapInfoFor(int width, int height, int bitCount) {
   TBitmapInfo info{};
   info.Header.biSize = sizeof info.Header;
   info.Header.biWidth = width;
@@ -20,6 +12,15 @@ bool ReadBits(HDC dc, HBITMAP bitmap, int width, int height, int bitCount, std::
   info.Header.biPlanes = 1;
   info.Header.biBitCount = static_cast<WORD>(bitCount);
   info.Header.biCompression = BI_RGB;
+  return info;
+}
+
+namespace {
+
+// Reads the bottom rows of a bitmap as a bottom-up device-independent bitmap.
+bool ReadBits(HDC dc, HBITMAP bitmap, int width, int height, int bitCount, std::vector<uint8_t>& bits,
+              std::vector<uint8_t>* palette) {
+  TBitmapInfo info = BitmapInfoFor(width, height, bitCount);
   bits.assign(BitmapRowSize(width, bitCount) * height, 0);
   if (GetDIBits(dc, bitmap, 0, height, bits.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS) !=
       height)

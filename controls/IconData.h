@@ -12,6 +12,15 @@
 
 namespace tarvolin {
 
+// A bitmap header with room for the largest colour table.
+struct TBitmapInfo {
+  BITMAPINFOHEADER Header;
+  RGBQUAD Colors[256];
+};
+
+// The header of a bottom-up, uncompressed bitmap of that size and depth.
+TBitmapInfo BitmapInfoFor(int width, int height, int bitCount);
+
 // From an icon's colour and mask bitmaps as GetIconInfo gives them; a
 // monochrome icon has no colour bitmap and a mask of twice the height.
 bool BitmapsToIconData(HBITMAP color, HBITMAP mask, std::vector<uint8_t>& data);

@@ -2,13 +2,10 @@
 
 #include <cstring>
 
+#include "controls/IconData.h"
+
 namespace tarvolin::test {
 namespace {
-
-struct TBitmapInfo {
-  BITMAPINFOHEADER Header;
-  RGBQUAD Colors[256];
-};
 
 uint8_t Level(int value) {
   return static_cast<uint8_t>(value * 37 % 256);
@@ -17,13 +14,7 @@ uint8_t Level(int value) {
 }  // namespace
 
 win::TBitmap PatternBitmap(int width, int height, int bitCount, bool alpha) {
-  TBitmapInfo info{};
-  info.Header.biSize = sizeof info.Header;
-  info.Header.biWidth = width;
-  info.Header.biHeight = height;
-  info.Header.biPlanes = 1;
-  info.Header.biBitCount = static_cast<WORD>(bitCount);
-  info.Header.biCompression = BI_RGB;
+  TBitmapInfo info = BitmapInfoFor(width, height, bitCount);
   if (bitCount <= 8)
     for (int i = 0; i < 1 << bitCount; ++i)
       info.Colors[i] = RGBQUAD{Level(i), Level(i + 85), Level(3 * i + 7), 0};
