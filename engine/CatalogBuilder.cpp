@@ -91,7 +91,8 @@ void Put32(unsigned char* p, uint32_t v) {
 
 }  // namespace
 
-void TCatalogBuilder::PackPostings(const TStopped& stopped, const TProgress& progress) {
+void TCatalogBuilder::PackPostings(const TStopped& stopped, const TProgress& progress,
+                                   const std::function<void()>& pace) {
   dictionaryOut_->Flush();
   std::vector<unsigned char> dictionary(static_cast<size_t>(dictionary_->Size()));
   dictionary_->Seek(0);
@@ -103,7 +104,12 @@ void TCatalogBuilder::PackPostings(const TStopped& stopped, const TProgress& pro
     TBufferedWriter packed(packedFile);
 
     unsigned char pair[8];
-    bool havePair = pairs.Read(pair, 8);
+    size_t pairsRead = 0;
+    auto next = [&] {
+      if (pace && ++pairsRead % PacePairs == 0) pace();
+      return pairs.Read(pair, 8);
+    };
+    bool havePair = next();
     std::string dots;
     auto lastStep = std::chrono::steady_clock::time_point{};
     for (size_t at = 0; at + 2 <= dictionary.size() && !stopped();) {
@@ -120,11 +126,11 @@ void TCatalogBuilder::PackPostings(const TStopped& stopped, const TProgress& pro
       uint32_t offset = static_cast<uint32_t>(packed.Position()), count = 0;
       // Both are in keyword-number order; pairs of no entry cannot occur but
       // must not shift the runs of the entries after them.
-      while (havePair && static_cast<int32_t>(Read32(pair)) < number) havePair = pairs.Read(pair, 8);
+      while (havePair && static_cast<int32_t>(Read32(pair)) < number) havePair = next();
       while (havePair && static_cast<int32_t>(Read32(pair)) == number) {
         packed.Write(pair + 4, 4);
         ++count;
-        havePair = pairs.Read(pair, 8);
+        havePair = next();
       }
       Put32(refs, offset);
       Put32(refs + 4, count * 4);

@@ -45,8 +45,11 @@ class TCatalogBuilder {
   void SortPostings(const TStopped& stopped);
   // Packs the sorted pairs into index.ix1.tmp and writes each keyword's
   // place into index.dat.tmp; deletes index.ix2.tmp. Progress gets "Packing
-  // indexes " and a dot every 2 seconds.
-  void PackPostings(const TStopped& stopped, const TProgress& progress);
+  // indexes " and a dot every 2 seconds; pace, when given, runs after every
+  // 500 pairs read (a background run yields the processor there).
+  static constexpr int PacePairs = 500;
+  void PackPostings(const TStopped& stopped, const TProgress& progress,
+                    const std::function<void()>& pace = {});
   // Closes every file; a finished build leaves cscdb.tmp, index.dat.tmp and
   // index.ix1.tmp for the swap.
   void Close();

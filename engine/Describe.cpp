@@ -174,16 +174,23 @@ bool HasOpenVerb(const std::string& fileName) {
   return OpenClassKey(std::string(typeName) + "\\shell\\open").Valid();
 }
 
-std::string TTypeNames::Get(const std::string& path, const std::string& extension) {
+std::string TExtensionCache::TypeName(const std::string& path, const std::string& extension) {
   // The shell names only files that exist (a shortcut's target may not).
   if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
-  auto known = names_.find(extension);
-  if (known != names_.end()) return known->second;
-  return names_[extension] = ShellTypeName(path);
+  auto known = typeNames_.find(extension);
+  if (known != typeNames_.end()) return known->second;
+  return typeNames_[extension] = ShellTypeName(path);
+}
+
+bool TExtensionCache::HasOpenVerb(const std::string& fileName) {
+  const std::string extension = AnsiLowerCase(Extension(fileName));
+  auto known = openVerbs_.find(extension);
+  if (known != openVerbs_.end()) return known->second;
+  return openVerbs_[extension] = tarvolin::HasOpenVerb(fileName);
 }
 
 bool Describe(const std::string& path, const TPlugins& plugins, int& itemType, std::string& description,
-              TTypeNames* typeNames) {
+              TExtensionCache* extensions) {
   try {
     const std::string ext = AnsiLowerCase(Extension(path));
     itemType = 4;
@@ -199,12 +206,13 @@ bool Describe(const std::string& path, const TPlugins& plugins, int& itemType, s
       else if (ext == ".pif")
         itemType = 1;
       if (ext == ".exe") description = VersionDescription(path);
-      if (description.empty()) description = typeNames ? typeNames->Get(path, ext) : ShellTypeName(path);
+      if (description.empty())
+        description = extensions ? extensions->TypeName(path, ext) : ShellTypeName(path);
       return true;
     }
     description = plugins.Describe(path, ext);
     if (!description.empty()) return true;
-    description = typeNames ? typeNames->Get(path, ext) : ShellTypeName(path);
+    description = extensions ? extensions->TypeName(path, ext) : ShellTypeName(path);
     if (description.empty()) return false;
     itemType = ext == ".msc" || ext == ".exe" ? 0 : 4;
     return true;
@@ -214,7 +222,8 @@ bool Describe(const std::string& path, const TPlugins& plugins, int& itemType, s
 }
 
 bool ResolveShortcut(IShellLinkA* link, IPersistFile* file, const std::string& path, const TPlugins& plugins,
-                     int& itemType, std::string& description, std::string& target, TTypeNames* typeNames) {
+                     int& itemType, std::string& description, std::string& target,
+                     TExtensionCache* extensions) {
   try {
     int n = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
     std::wstring wide(static_cast<size_t>(n), L'\0');
@@ -234,7 +243,7 @@ bool ResolveShortcut(IShellLinkA* link, IPersistFile* file, const std::string& p
     char comment[MAX_PATH + 1] = {};
     if (FAILED(link->GetDescription(comment, MAX_PATH))) comment[0] = 0;
     std::string linkDescription = Trim(comment), targetDescription;
-    bool indexed = Describe(target, plugins, itemType, targetDescription, typeNames);
+    bool indexed = Describe(target, plugins, itemType, targetDescription, extensions);
     description = linkDescription.empty() ? targetDescription : linkDescription;
     return indexed;
   } catch (...) {

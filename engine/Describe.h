@@ -46,29 +46,33 @@ class TPlugins {
   std::vector<TPlugin> plugins_;
 };
 
-// The shell's type names by extension, asked once per extension: under Wine
-// each question costs milliseconds, and an indexing run asks for every file.
-class TTypeNames {
+// What the system says of an extension, asked once per extension and run:
+// under Wine each question costs a millisecond or more, and an indexing run
+// asks for every file.
+class TExtensionCache {
  public:
-  std::string Get(const std::string& path, const std::string& extension);
+  // The shell's type name of an existing file.
+  std::string TypeName(const std::string& path, const std::string& extension);
+  bool HasOpenVerb(const std::string& fileName);
 
  private:
-  std::unordered_map<std::string, std::string> names_;
+  std::unordered_map<std::string, std::string> typeNames_;
+  std::unordered_map<std::string, bool> openVerbs_;
 };
 
 // Whether the file's extension has an "open" verb.
 bool HasOpenVerb(const std::string& fileName);
 
 // Whether the file is indexed; if so its item type and description.
-// typeNames, when given, remembers the shell's type names.
+// extensions, when given, remembers what the shell says of extensions.
 bool Describe(const std::string& path, const TPlugins& plugins, int& itemType, std::string& description,
-              TTypeNames* typeNames = nullptr);
+              TExtensionCache* extensions = nullptr);
 
 // A shortcut is indexed as its target is; its comment, or else the target's
 // description, describes it. link must come from the indexing thread.
 bool ResolveShortcut(IShellLinkA* link, IPersistFile* file, const std::string& path, const TPlugins& plugins,
                      int& itemType, std::string& description, std::string& target,
-                     TTypeNames* typeNames = nullptr);
+                     TExtensionCache* extensions = nullptr);
 
 // Up to ten applets of a Control Panel file, from the applet cache or the
 // file itself (which then fills the cache). Icons in the records belong to

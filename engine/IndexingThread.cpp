@@ -86,7 +86,7 @@ DWORD WINAPI TIndexingThread::ThreadEntry(void* self) {
 
 void TIndexingThread::Run() {
   SendMessageA(window_, WM_INDEXING_STARTED, 0, 0);
-  if (mode_ == imScheduled || mode_ == imNormal) SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_IDLE);
+  if (Background()) SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_IDLE);
   std::string error;
   try {
     builder_.Begin();
@@ -162,6 +162,9 @@ void TIndexingThread::Body() {
     builder_.PackPostings([this] { return Stopped(); },
                           [this](const std::string& status) {
                             if (ShowsProgress()) ShowStatus(status);
+                          },
+                          [this] {
+                            if (Background()) Sleep(1);
                           });
   }
   if (Stopped()) {  // no swap follows
@@ -223,10 +226,10 @@ void TIndexingThread::IndexFile(const std::string& folder, const std::string& na
   bool indexed;
   {
     TStopwatch watch(times_.Describe);
-    indexed = ext == ".lnk"
-                  ? ResolveShortcut(link_.Get(), linkFile_.Get(), path, plugins_, itemType, description,
-                                    target, &typeNames_)
-                  : HasOpenVerb(name) && Describe(path, plugins_, itemType, description, &typeNames_);
+    indexed = ext == ".lnk" ? ResolveShortcut(link_.Get(), linkFile_.Get(), path, plugins_, itemType,
+                                              description, target, &extensions_)
+                            : extensions_.HasOpenVerb(name) &&
+                                  Describe(path, plugins_, itemType, description, &extensions_);
   }
   if (!indexed) return;
   Pause();
@@ -275,7 +278,7 @@ void TIndexingThread::PostFinalStatus(const std::string& text) {
 }
 
 void TIndexingThread::Pause() {
-  if (mode_ == imScheduled || mode_ == imNormal) Sleep(10);
+  if (Background()) Sleep(10);
 }
 
 }  // namespace tarvolin

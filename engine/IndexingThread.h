@@ -64,6 +64,9 @@ class TIndexingThread : public TIndexingRun {
   void Pause();
   bool Stopped() const { return stopped_.load(); }
   bool ShowsProgress() const { return mode_ != imScheduled; }
+  // Scheduled and normal runs keep out of the user's way: idle priority and
+  // pauses. The first build and the fast mode run flat out.
+  bool Background() const { return mode_ == imScheduled || mode_ == imNormal; }
 
   TSearchEngine& engine_;
   HWND window_;
@@ -71,7 +74,7 @@ class TIndexingThread : public TIndexingRun {
   int mode_;
   std::vector<std::string> roots_;
   TPlugins plugins_;
-  TTypeNames typeNames_;
+  TExtensionCache extensions_;
   TCatalogBuilder builder_;
   Microsoft::WRL::ComPtr<IShellLinkA> link_;
   Microsoft::WRL::ComPtr<IPersistFile> linkFile_;
