@@ -72,6 +72,9 @@ TSearchEngine::TSearchEngine(const std::string& dataFolder, HWND mainWindow, int
 }
 
 TSearchEngine::~TSearchEngine() {
+  // A run may still hand its swap to the search thread, so it ends first; a
+  // swap that failed may have started a fresh run, which ends last.
+  StopIndexing();
   thread_.reset();
   StopIndexing();
 }
