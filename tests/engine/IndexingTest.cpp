@@ -333,5 +333,40 @@ TEST_F(Indexing, PluginsDescribeImagesMusicDocumentsAndBitmaps) {
   EXPECT_TRUE(Search(engine, ".doc building").empty());
 }
 
+TEST(Applets, TheFirstTenAppletsAndThenTheCache) {
+  test::TTempFolder folder;
+  const std::string cpl = folder.Path("sample.cpl");
+  ASSERT_TRUE(CopyFileA((TestFolder() + "tv_sample_applet.cpl").c_str(), cpl.c_str(), FALSE));
+  std::vector<TAppletRecord> applets;
+  ASSERT_TRUE(EnumerateApplets(folder.Path(), cpl, nullptr, applets));
+  ASSERT_EQ(applets.size(), 10u);
+  for (size_t i = 0; i < applets.size(); ++i) {
+    EXPECT_EQ(std::string(applets[i].Path), cpl + ",@" + std::to_string(i));
+    EXPECT_EQ(std::string(applets[i].Name), "SAMPLE APPLET " + std::to_string(i));
+    EXPECT_EQ(std::string(applets[i].Description), "Sample applet number " + std::to_string(i));
+    EXPECT_NE(applets[i].Icon, nullptr);
+    DestroyIcon(applets[i].Icon);
+  }
+  // The second time the cache answers: the file's contents are no longer an
+  // applet library, but its time stamp is unchanged.
+  WIN32_FILE_ATTRIBUTE_DATA before;
+  GetFileAttributesExA(cpl.c_str(), GetFileExInfoStandard, &before);
+  test::WriteFileBytes(cpl, {'n', 'o', 'p', 'e'});
+  HANDLE file = CreateFileA(cpl.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  SetFileTime(file, nullptr, nullptr, &before.ftLastWriteTime);
+  CloseHandle(file);
+  ASSERT_TRUE(EnumerateApplets(folder.Path(), cpl, nullptr, applets));
+  ASSERT_EQ(applets.size(), 10u);
+  EXPECT_EQ(std::string(applets[9].Name), "SAMPLE APPLET 9");
+  // Touched, the file is asked again, and now it is no applet library.
+  FILETIME later = before.ftLastWriteTime;
+  later.dwHighDateTime += 1;
+  file = CreateFileA(cpl.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  SetFileTime(file, nullptr, nullptr, &later);
+  CloseHandle(file);
+  EXPECT_FALSE(EnumerateApplets(folder.Path(), cpl, nullptr, applets));
+  EXPECT_TRUE(applets.empty());
+}
+
 }  // namespace
 }  // namespace tarvolin
