@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -72,10 +73,16 @@ class TPreparedRun : public TIndexingRun {
 std::vector<TTestEntry> Catalog() {
   std::vector<TTestEntry> entries = {
       {itTask, "EMPTY RECYCLE BIN", "4", "Empty the Recycle Bin"},
-      {itProgram, "", "C:\\Windows\\notepad.exe", "Notepad"},
+      {itProgram, "", "C:\\Windows\\notepad.exe", "Notepad Note"},    // keys note and notepad
+      {itProgram, "", "C:\\Games\\Notepad.lnk", "Notepad shortcut"},  // outside the roots
+      {itFile, "", "C:\\Docs\\README", "Read me first"},
+      {itFile, "", "C:\\Backup\\archive.tar.gz", "Backup"},
+      {itFile, "", "C:\\Docs\\budget plan.xls", "Spreadsheet"},
   };
   for (int i = 0; i < 25; ++i)
-    entries.push_back({itFile, "", "C:\\Data\\page" + std::to_string(i) + ".txt", "Page"});
+    entries.push_back({itFile, "", "C:\\Data\\page" + std::to_string(i) + ".txt", "Text Document"});
+  for (int i = 0; i < 20; ++i)
+    entries.push_back({itFile, "", "C:\\Data\\twenty" + std::to_string(i) + ".txt", "Text Document"});
   // A shortcut in the all-users application data folder, one of the roots.
   for (const std::string& root : TSearchEngine::ShortcutRoots())
     entries.push_back({itProgram, "", root + "Notepad.lnk", "Notepad shortcut"});
@@ -130,13 +137,59 @@ TEST_F(EngineWindow, FirstBuildThenResultsArriveAsMessages) {
   EXPECT_EQ(messages.back().id, WM_SEARCH_FINISHED);
 }
 
+// The status line of a request, as the main window gets it.
+const TApplicationInfo& Status(const std::vector<TMessage>& messages) {
+  for (const TMessage& m : messages)
+    if (m.id == WM_SEARCH_STATUS) return *m.info;
+  static TApplicationInfo none;
+  ADD_FAILURE() << "no status line";
+  return none;
+}
+
+std::vector<std::string> Names(const std::vector<TMessage>& messages) {
+  std::vector<std::string> names;
+  for (const TMessage& m : messages)
+    if (m.id == WM_SEARCH_RESULT || m.id == WM_SEARCH_SHORTCUT)
+      names.push_back(m.info->Text.substr(0, m.info->Text.find('\r')));
+  return names;
+}
+
 TEST_F(EngineWindow, PagesTasksAndTheEmptyQuery) {
-  auto first = Search("page");
-  EXPECT_EQ(first[first.size() - 2].info->Text, "Results 1 - 10");
-  EXPECT_TRUE(first[first.size() - 2].info->HasNext());
-  auto second = Search("page", sdNext);
-  EXPECT_EQ(second[second.size() - 2].info->Text, "Results 11 - 20");
-  EXPECT_TRUE(second[second.size() - 2].info->HasPrevious());
+  struct TStep {
+    const char* query;
+    int direction;
+    const char* status;
+    bool hasNext, hasPrevious;
+  };
+  const TStep steps[] = {
+      {"page", sdNew, "Results 1 - 10", true, false},
+      {"page", sdNext, "Results 11 - 20", true, true},
+      {"page", sdNext, "Results 21 - 25", false, true},
+      {"page", sdPrevious, "Results 11 - 20", true, true},
+      {"page", sdPrevious, "Results 1 - 10", true, false},
+      {"page", sdNext, "Results 11 - 20", true, true},
+      {"twenty", sdNew, "Results 1 - 10", true, false},
+      {"twenty", sdNext, "Results 11 - 20", true, true},
+      {"twenty", sdNext, "0 matches found", false, true},
+      {"absent", sdNew, "0 matches found", false, false},
+      {"\"plan budget\"", sdNew, "0 matches found", false, false},
+      {"\"budget plan\"", sdNew, "Results 1 - 1", false, false},
+  };
+  for (const TStep& step : steps) {
+    const auto messages = Search(step.query, step.direction);
+    const TApplicationInfo& status = Status(messages);
+    EXPECT_EQ(status.Text, step.status) << step.query;
+    EXPECT_EQ(status.HasNext(), step.hasNext) << step.query << " " << step.status;
+    EXPECT_EQ(status.HasPrevious(), step.hasPrevious) << step.query << " " << step.status;
+  }
+
+  EXPECT_EQ(Names(Search("readme")), std::vector<std::string>{"README"});
+  EXPECT_EQ(Names(Search("archive")), std::vector<std::string>{"ARCHIVE.TAR"});
+  // Reached through note and notepad, shown once; the shortcut outside the
+  // profile folders never.
+  auto note = Names(Search("note", sdNew, 0));
+  EXPECT_EQ(std::count(note.begin(), note.end(), "NOTEPAD"),
+            1 + static_cast<long>(TSearchEngine::ShortcutRoots().size()));
 
   auto task = Search("recycle", sdNew, 2);
   ASSERT_EQ(task.size(), 5u);
@@ -161,6 +214,27 @@ TEST_F(EngineWindow, NextIndexTimeFollowsTheCatalog) {
   TDateTime written =
       EncodeDateTime(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
   EXPECT_NEAR(engine_->NextIndexTime(6), written + 0.25, 1e-6);
+}
+
+// A first build that has not finished yet.
+class TPendingRun : public TIndexingRun {
+ public:
+  void Terminate() override {}
+};
+
+TEST(EngineWindowFirstBuild, SearchesWaitForTheFirstIndex) {
+  test::TTempFolder folder;
+  TReceiverWindow window;
+  TSearchEngine engine(folder.Path(), window.Handle(), imLargeIcons, 10,
+                       [](TSearchEngine&, int) { return std::make_unique<TPendingRun>(); });
+  EXPECT_TRUE(engine.Indexing());
+  engine.Search("anything", 4, sdNew);
+  auto messages = window.Collect(engine, false);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].id, WM_SEARCH_STATUS);
+  EXPECT_EQ(messages[0].info->Text, "Indexing is in progress, please wait ...");
+  EXPECT_FALSE(messages[0].info->HasNext());
+  EXPECT_FALSE(messages[0].info->HasPrevious());
 }
 
 }  // namespace
