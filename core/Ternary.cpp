@@ -181,7 +181,10 @@ void TTernaryTree::LoadIndex(const std::string& dictionaryFileName, const std::s
     postingRefs_.push_back({read32(p), read32(p + 4)});
     Insert(key, static_cast<TKeyData>(postingRefs_.size() - 1));
   }
-  if (count_ > 0) postings_ = std::make_unique<TFileStream>(postingsFileName, TFileMode::OpenRead);
+  if (count_ > 0) {
+    postings_ = std::make_unique<TFileStream>(postingsFileName, TFileMode::OpenRead);
+    postingsSize_ = postings_->Size();  // others may not write it while it is open
+  }
 }
 
 void TTernaryTree::ReadPostings(TKeyData data, std::vector<uint32_t>& ids, size_t base) {
@@ -189,7 +192,7 @@ void TTernaryTree::ReadPostings(TKeyData data, std::vector<uint32_t>& ids, size_
   // A length that is no multiple of 4 or a run beyond the file's end can
   // only come from a damaged index; never read past the list.
   size_t count = ref.Length / 4;
-  if (static_cast<int64_t>(ref.Offset) + static_cast<int64_t>(count) * 4 > postings_->Size())
+  if (static_cast<int64_t>(ref.Offset) + static_cast<int64_t>(count) * 4 > postingsSize_)
     throw EStreamError("Stream read error");
   ids.resize(base + count);
   postings_->Seek(ref.Offset);

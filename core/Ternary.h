@@ -103,6 +103,7 @@ class TTernaryTree {
 
   std::vector<TPostingRef> postingRefs_;
   std::unique_ptr<TFileStream> postings_;
+  int64_t postingsSize_ = 0;
 
   // SearchPage state.
   int matchCounter_ = 1, pageStart_ = 1, pageSize_ = 0, keywordCount_ = 0, keywordIndex_ = 0;
