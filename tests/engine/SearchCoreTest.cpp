@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CatalogFixture.h"
 #include "core/FileStream.h"
+#include "engine/SearchThread.h"
 
 namespace tarvolin {
 namespace {
@@ -265,6 +270,88 @@ TEST(SearchCore, MutatedFilesNeverCrashTheEngine) {
     f.core->Open();
     for (const char* query : {"fuzz", "data", "?"}) f.Search(query);
   }
+}
+
+// Holds the first result of a request until a newer request has been made,
+// so that the older one is certainly running when it is replaced.
+class TGatedReceiver : public test::TRecordingReceiver {
+ public:
+  void Result(std::unique_ptr<TApplicationInfo> info, const TCatalogEntry& entry) override {
+    std::unique_lock<std::mutex> hold(lock_);
+    if (!gateUsed_) {
+      gateUsed_ = true;
+      inside_ = true;
+      changed_.notify_all();
+      changed_.wait(hold, [this] { return open_; });
+    }
+    TRecordingReceiver::Result(std::move(info), entry);
+  }
+  void Status(std::unique_ptr<TApplicationInfo> info) override {
+    std::lock_guard<std::mutex> hold(lock_);
+    TRecordingReceiver::Status(std::move(info));
+    ++statuses_;
+    changed_.notify_all();
+  }
+  void WaitInside() {
+    std::unique_lock<std::mutex> hold(lock_);
+    changed_.wait(hold, [this] { return inside_; });
+  }
+  void Open() {
+    std::lock_guard<std::mutex> hold(lock_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  void WaitStatuses(int count) {
+    std::unique_lock<std::mutex> hold(lock_);
+    changed_.wait(hold, [&] { return statuses_ >= count; });
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable changed_;
+  bool gateUsed_ = false, inside_ = false, open_ = false;
+  int statuses_ = 0;
+};
+
+TEST(SearchThread, ARequestReplacedByANewerOnePostsNoStatus) {
+  test::TTempFolder folder;
+  test::BuildCatalog(folder.Path(), Files(30, "first"));
+  TGatedReceiver receiver;
+  TSearchCore core(folder.Path(), 10, {}, receiver);
+  core.Open();
+  std::atomic<bool> abort{false};
+  core.RunSearch("Update", ReloadCategory, sdNew, abort);
+  receiver.Take();
+  {
+    TSearchThread thread(core);
+    thread.Search("first", 4, sdNew);
+    receiver.WaitInside();            // the first request is delivering its first result
+    thread.Search("data", 4, sdNew);  // a newer one replaces it
+    receiver.Open();
+    receiver.WaitStatuses(1);
+  }
+  auto events = receiver.Take();
+  int statuses = 0;
+  for (const TEvent& e : events) statuses += e.what == "status";
+  EXPECT_EQ(statuses, 1);
+  EXPECT_EQ(StatusOf(events).text, "Results 1 - 10");  // the newer request's
+  // The older request ended at its next entry: one result, no status, no finish.
+  EXPECT_EQ(Whats(events)[0], "clear1");
+  EXPECT_EQ(Whats(events)[2], "result");
+  EXPECT_EQ(Whats(events)[3], "clear1");
+}
+
+TEST(SearchThread, TheEmptyQueryOnlyClearsTheList) {
+  test::TTempFolder folder;
+  test::TRecordingReceiver receiver;
+  TSearchCore core(folder.Path(), 10, {}, receiver);
+  core.Open();
+  {
+    TSearchThread thread(core);
+    thread.Search(EmptyQuery, 4, sdNew);
+    while (!thread.Idle()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(Whats(receiver.Take()), std::vector<std::string>{"clear0"});
 }
 
 }  // namespace
