@@ -72,6 +72,12 @@ std::string AnsiUpperCase(std::string_view text) {
   return result;
 }
 
+std::string_view TrimBlanks(std::string_view text) noexcept {
+  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+  return text;
+}
+
 int CompareTextIgnoreCase(std::string_view a, std::string_view b) noexcept {
   const auto& table = Tables().lower;
   size_t n = a.size() < b.size() ? a.size() : b.size();

@@ -13,6 +13,9 @@ char AnsiUpperChar(char c) noexcept;
 std::string AnsiLowerCase(std::string_view text);
 std::string AnsiUpperCase(std::string_view text);
 
+// Without leading and trailing blanks and control characters.
+std::string_view TrimBlanks(std::string_view text) noexcept;
+
 // Ordinal comparison after lower-casing: negative, 0 or positive.
 int CompareTextIgnoreCase(std::string_view a, std::string_view b) noexcept;
 

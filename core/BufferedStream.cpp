@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "ByteOrder.h"
+
 namespace tarvolin {
 
 TBufferedWriter::TBufferedWriter(TFileStream& file, size_t bufferSize) : file_(file), buffer_(bufferSize) {}
@@ -26,8 +28,8 @@ void TBufferedWriter::Write(const void* data, size_t count) {
 }
 
 void TBufferedWriter::Write32(uint32_t value) {
-  unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-                            static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+  unsigned char bytes[4];
+  WriteLE32(bytes, value);
   Write(bytes, 4);
 }
 

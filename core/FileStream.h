@@ -63,6 +63,8 @@ class TFileStream {
 bool FileExists(const std::string& fileName);
 bool DeleteFileIfExists(const std::string& fileName);  // false only when it exists and stays
 bool RenameFile(const std::string& oldName, const std::string& newName);  // fails when newName exists
-std::string ExtractFilePath(const std::string& fileName);                 // up to and with the last separator
+std::string ExtractFilePath(const std::string& fileName);
+// From the last dot of the file name on, dot included; empty when there is none.
+std::string ExtractFileExt(const std::string& fileName);  // up to and with the last separator
 
 }  // namespace tarvolin

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ByteOrder.h"
 #include "Errors.h"
 
 namespace tarvolin {
@@ -57,7 +58,7 @@ int TCompressionStream::Write(const void* buffer, int count) {
   // A block longer than a reader accepts would make the file unreadable.
   uint32_t length = static_cast<uint32_t>(z.total_out);
   if (length > MaxBlockSize) throw ECompressionError(InvalidDataSize);
-  for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = static_cast<unsigned char>(length >> (8 * i));
+  WriteLE32(out.data(), length);
   WriteBuffer(out.data(), 4 + length);
   return count;
 }
@@ -65,8 +66,7 @@ int TCompressionStream::Write(const void* buffer, int count) {
 int TCompressionStream::Read(void* buffer, int count) {
   unsigned char header[4];
   ReadBuffer(header, 4);
-  int32_t length = static_cast<int32_t>(header[0] | header[1] << 8 | header[2] << 16 |
-                                        static_cast<uint32_t>(header[3]) << 24);
+  int32_t length = static_cast<int32_t>(ReadLE32(header));
   if (length <= 0 || length > MaxBlockSize) throw ECompressionError(InvalidDataSize);
   auto& in = zlib_->compressed;
   in.resize(static_cast<size_t>(length));

@@ -5,13 +5,6 @@
 namespace tarvolin {
 namespace {
 
-// Leading and trailing blanks and control characters go.
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
-}
-
 void AddPhrasesAndWords(std::string query, TWordList& terms) {
   // Each closing quote also opens the next round, so the text between two
   // phrases is tried as a phrase too; it is blank or gets dropped later.
@@ -21,7 +14,7 @@ void AddPhrasesAndWords(std::string query, TWordList& terms) {
       query.erase(open, 1);
       continue;
     }
-    terms.Add(std::string(Trim(std::string_view(query).substr(open + 1, close - open - 1))));
+    terms.Add(std::string(TrimBlanks(std::string_view(query).substr(open + 1, close - open - 1))));
     query.erase(open, close - open);
   }
   for (size_t space = query.find(' '); space != std::string::npos; space = query.find(' ')) {

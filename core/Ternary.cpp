@@ -5,6 +5,7 @@
 
 #include "AAWordParse.h"
 #include "AnsiText.h"
+#include "ByteOrder.h"
 #include "Errors.h"
 
 namespace tarvolin {
@@ -170,15 +171,12 @@ void TTernaryTree::LoadIndex(const std::string& dictionaryFileName, const std::s
     at += n;
     return data.data() + from;
   };
-  auto read32 = [](const unsigned char* p) {
-    return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
-  };
   for (size_t at = 0; at < data.size();) {
     const unsigned char* p = take(at, 2);
     size_t length = p[0] | p[1] << 8;
     std::string_view key(reinterpret_cast<const char*>(take(at, length)), length);
     p = take(at, 8);
-    postingRefs_.push_back({read32(p), read32(p + 4)});
+    postingRefs_.push_back({ReadLE32(p), ReadLE32(p + 4)});
     Insert(key, static_cast<TKeyData>(postingRefs_.size() - 1));
   }
   if (count_ > 0) {

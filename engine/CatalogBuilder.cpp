@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/AAWordParse.h"
+#include "core/ByteOrder.h"
 #include "core/Errors.h"
 #include "core/FileSorter.h"
 
@@ -79,17 +80,7 @@ void TCatalogBuilder::SortPostings(const TStopped& stopped) {
   DeleteFileIfExists(File(RawPairs));
 }
 
-namespace {
-
-uint32_t Read32(const unsigned char* p) {
-  return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
-
-void Put32(unsigned char* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void TCatalogBuilder::PackPostings(const TStopped& stopped, const TProgress& progress,
                                    const std::function<void()>& pace) {
@@ -122,18 +113,18 @@ void TCatalogBuilder::PackPostings(const TStopped& stopped, const TProgress& pro
       size_t length = dictionary[at] | dictionary[at + 1] << 8;
       unsigned char* refs = dictionary.data() + at + 2 + length;
       if (at + 2 + length + 8 > dictionary.size()) throw EStreamError("Stream read error");
-      int32_t number = static_cast<int32_t>(Read32(refs));
+      int32_t number = static_cast<int32_t>(ReadLE32(refs));
       uint32_t offset = static_cast<uint32_t>(packed.Position()), count = 0;
       // Both are in keyword-number order; pairs of no entry cannot occur but
       // must not shift the runs of the entries after them.
-      while (havePair && static_cast<int32_t>(Read32(pair)) < number) havePair = next();
-      while (havePair && static_cast<int32_t>(Read32(pair)) == number) {
+      while (havePair && static_cast<int32_t>(ReadLE32(pair)) < number) havePair = next();
+      while (havePair && static_cast<int32_t>(ReadLE32(pair)) == number) {
         packed.Write(pair + 4, 4);
         ++count;
         havePair = next();
       }
-      Put32(refs, offset);
-      Put32(refs + 4, count * 4);
+      WriteLE32(refs, offset);
+      WriteLE32(refs + 4, count * 4);
       at += 2 + length + 8;
     }
     packed.Flush();

@@ -14,16 +14,8 @@
 namespace tarvolin {
 namespace {
 
-std::string Trim(const std::string& s) {
-  size_t from = 0, to = s.size();
-  while (from < to && static_cast<unsigned char>(s[from]) <= ' ') ++from;
-  while (to > from && static_cast<unsigned char>(s[to - 1]) <= ' ') --to;
-  return s.substr(from, to - from);
-}
-
-std::string Extension(const std::string& path) {
-  size_t at = path.find_last_of(".\\:");
-  return at == std::string::npos || path[at] != '.' ? std::string() : path.substr(at);
+std::string Trim(std::string_view s) {
+  return std::string(TrimBlanks(s));
 }
 
 std::string ShellTypeName(const std::string& path) {
@@ -48,7 +40,7 @@ std::string VersionDescription(const std::string& path) {
                 "FileDescription");
   char* value = nullptr;
   if (!VerQueryValueA(data.data(), query, reinterpret_cast<void**>(&value), &length) || !value) return {};
-  return Trim(std::string(value, strnlen(value, length)));
+  return Trim(std::string_view(value, strnlen(value, length)));
 }
 
 std::string StripAmpersands(std::string s) {
@@ -161,7 +153,7 @@ win::TRegKey OpenClassKey(const std::string& name) {
 }  // namespace
 
 bool HasOpenVerb(const std::string& fileName) {
-  std::string extension = Extension(fileName);
+  std::string extension = ExtractFileExt(fileName);
   if (extension.empty()) return false;
   win::TRegKey key = OpenClassKey(extension);
   if (!key) return false;
@@ -183,7 +175,7 @@ std::string TExtensionCache::TypeName(const std::string& path, const std::string
 }
 
 bool TExtensionCache::HasOpenVerb(const std::string& fileName) {
-  const std::string extension = AnsiLowerCase(Extension(fileName));
+  const std::string extension = AnsiLowerCase(ExtractFileExt(fileName));
   auto known = openVerbs_.find(extension);
   if (known != openVerbs_.end()) return known->second;
   return openVerbs_[extension] = tarvolin::HasOpenVerb(fileName);
@@ -192,7 +184,7 @@ bool TExtensionCache::HasOpenVerb(const std::string& fileName) {
 bool Describe(const std::string& path, const TPlugins& plugins, int& itemType, std::string& description,
               TExtensionCache* extensions) {
   try {
-    const std::string ext = AnsiLowerCase(Extension(path));
+    const std::string ext = AnsiLowerCase(ExtractFileExt(path));
     itemType = 4;
     description.clear();
     SHFILEINFOA info{};

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "core/AnsiText.h"
+#include "core/FileStream.h"
 #include "engine/Engine.h"
 #include "tasks/TaskTable.h"
 #include "win/Messages.h"
@@ -28,11 +29,6 @@ const char* const CompleteStatus = "The indexing is complete.";
 const char* const FullStatus =
     "The indexing is complete, but the catalog reached its size limit of 512 MB: the files found after that "
     "were not indexed.";
-
-std::string LowerExtension(const std::string& name) {
-  size_t dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : AnsiLowerCase(name.substr(dot));
-}
 
 }  // namespace
 
@@ -216,7 +212,7 @@ bool TIndexingThread::WalksInto(const std::string& name, DWORD attributes) {
 
 void TIndexingThread::IndexFile(const std::string& folder, const std::string& name) {
   ++times_.Files;
-  const std::string path = folder + name, ext = LowerExtension(name);
+  const std::string path = folder + name, ext = AnsiLowerCase(ExtractFileExt(name));
   if (ext == ".cpl") {
     IndexApplets(path);
     return;

@@ -6,6 +6,7 @@
 
 #include "controls/Cache.h"
 #include "core/AnsiText.h"
+#include "core/FileStream.h"
 #include "engine/Catalog.h"
 #include "tasks/Drawing.h"
 
@@ -42,9 +43,7 @@ HICON ShellIcon(const std::string& path) {
 bool IsImageFile(const std::string& path) {
   static const char* const extensions[] = {".bmp", ".rle",  ".dib", ".emf", ".wmf", ".jfif", ".jpg",
                                            ".jpe", ".jpeg", ".png", ".gif", ".tif", ".tiff", ".fax"};
-  size_t dot = path.find_last_of(".\\:");
-  if (dot == std::string::npos || path[dot] != '.') return false;
-  std::string extension = AnsiLowerCase(path.substr(dot));
+  std::string extension = AnsiLowerCase(ExtractFileExt(path));
   for (const char* e : extensions)
     if (extension == e) return true;
   return false;
