@@ -104,21 +104,19 @@ std::string TPlugins::DefaultFolder() {
 std::vector<std::string> TPlugins::ParseFileTypes(const std::string& text) {
   std::vector<std::string> types;
   std::string item;
-  bool quoted = false, any = false;
+  bool quoted = false;
+  // A separator after the text ends the last item; empty items are dropped.
   for (size_t i = 0; i <= text.size(); ++i) {
     char c = i < text.size() ? text[i] : ',';
     if (c == '"') {
       quoted = !quoted;
-      any = true;
     } else if (!quoted && (c == ',' || static_cast<unsigned char>(c) <= ' ')) {
-      if (!item.empty() || (any && c == ',')) types.push_back(item);
+      if (!item.empty()) types.push_back(item);
       item.clear();
-      any = false;
     } else {
       item += c;
     }
   }
-  std::erase(types, std::string());
   return types;
 }
 
