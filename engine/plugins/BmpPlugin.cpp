@@ -4,7 +4,7 @@
 namespace tarvolin {
 namespace {
 
-std::string Describe(TByteSource& source, const TWideToAnsi&) {
+std::string Describe(TByteSource& source, const TAnsiCodePage&) {
   return DescribeBmp(source);
 }
 

@@ -1,5 +1,6 @@
 #include "DocMeta.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <unordered_set>
@@ -217,28 +218,31 @@ struct TSummary {
 };
 
 std::string PropertyText(std::span<const uint8_t> set, uint32_t offset, uint16_t codePage,
-                         const TWideToAnsi& toAnsi) {
+                         const TAnsiCodePage& ansi) {
   if (offset > set.size() || set.size() - offset < 8) return {};
   uint32_t type = GetLE32(&set[offset]);
   uint64_t count = GetLE32(&set[offset + 4]);
   std::span<const uint8_t> rest = set.subspan(offset + 8);
   if (type == VtLpstr) {
-    if (codePage == CodePageUtf16) {  // 8-bit strings are stored as UTF-16 in such sets
-      if (count > rest.size()) return {};
-      return toAnsi(Utf16FromLE(rest.first(count)));
-    }
     if (count > rest.size()) return {};
     auto bytes = rest.first(count);
-    return codePage == CodePageUtf8 ? toAnsi(Utf16FromUtf8(bytes)) : AnsiFromBytes(bytes);
+    // Sets of code page 1200 store even their 8-bit strings as UTF-16.
+    if (codePage == CodePageUtf16) return ansi.fromUtf16(Utf16FromLE(bytes));
+    if (codePage == CodePageUtf8) return ansi.fromUtf16(Utf16FromUtf8(bytes));
+    // Old documents declare other code pages, Mac Roman above all.
+    bytes = bytes.first(static_cast<size_t>(std::find(bytes.begin(), bytes.end(), 0) - bytes.begin()));
+    if (codePage != 0 && ansi.toUtf16)
+      if (auto wide = ansi.toUtf16(bytes, codePage)) return ansi.fromUtf16(*wide);
+    return AnsiFromBytes(bytes);
   }
   if (type == VtLpwstr) {
     if (count > rest.size() / 2) return {};
-    return toAnsi(Utf16FromLE(rest.first(count * 2)));
+    return ansi.fromUtf16(Utf16FromLE(rest.first(count * 2)));
   }
   return {};
 }
 
-TSummary ReadSummary(std::span<const uint8_t> stream, const TWideToAnsi& toAnsi) {
+TSummary ReadSummary(std::span<const uint8_t> stream, const TAnsiCodePage& ansi) {
   TSummary summary;
   if (stream.size() < 48 || GetLE16(&stream[0]) != 0xFFFE || GetLE32(&stream[24]) < 1) return summary;
   if (std::memcmp(&stream[28], SummaryFormat, 16) != 0) return summary;
@@ -261,16 +265,16 @@ TSummary ReadSummary(std::span<const uint8_t> stream, const TWideToAnsi& toAnsi)
     const uint8_t* p = &section[8 + 8 * i];
     uint32_t id = GetLE32(p);
     if (id == PidTitle && summary.title.empty())
-      summary.title = PropertyText(section, GetLE32(p + 4), codePage, toAnsi);
+      summary.title = PropertyText(section, GetLE32(p + 4), codePage, ansi);
     else if (id == PidAuthor && summary.author.empty())
-      summary.author = PropertyText(section, GetLE32(p + 4), codePage, toAnsi);
+      summary.author = PropertyText(section, GetLE32(p + 4), codePage, ansi);
   }
   return summary;
 }
 
 }  // namespace
 
-std::string DescribeDoc(TByteSource& source, const TWideToAnsi& toAnsi) {
+std::string DescribeDoc(TByteSource& source, const TAnsiCodePage& ansi) {
   TCompoundFile file(source);
   if (!file.Open()) return {};
   auto directory = file.Directory();
@@ -283,8 +287,8 @@ std::string DescribeDoc(TByteSource& source, const TWideToAnsi& toAnsi) {
   if (size > MaxPropertyStream) return {};
   auto stream = file.Stream(GetLE32(entry + 0x74), size, root);
   if (!stream) return {};
-  TSummary summary = ReadSummary(*stream, toAnsi);
-  TDescription description;
+  TSummary summary = ReadSummary(*stream, ansi);
+  TDescription description(ansi);
   description.Add(summary.title);
   description.Add(summary.author);
   return description.Text();

@@ -10,7 +10,9 @@
 namespace tarvolin {
 
 // Title and author joined by a blank; empty when the file is no compound
-// file, has no summary information or neither property.
-std::string DescribeDoc(TByteSource& source, const TWideToAnsi& toAnsi = Windows1252FromUtf16);
+// file, has no summary information or neither property. 8-bit strings of a
+// set that declares its code page are converted from it through the ansi
+// code page's toUtf16.
+std::string DescribeDoc(TByteSource& source, const TAnsiCodePage& ansi = {});
 
 }  // namespace tarvolin

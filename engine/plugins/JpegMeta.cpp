@@ -25,13 +25,35 @@ struct TJpegTags {
   std::string description, artist, commentSegment;  // 8-bit tags
 };
 
+// The TIFF header (byte order, 42, IFD0 offset) holds no values: an offset
+// into it is damage and would read "MM" or "II" as text.
+constexpr uint64_t TiffHeaderSize = 8;
+
+// Damaged XP tags hold bytes that are no UTF-16 text: lone surrogates,
+// non-characters or control codes. Such a value is left out.
+bool IsText(std::u16string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+      ++i;
+    else if ((c >= 0xD800 && c <= 0xDFFF) || c >= 0xFFFE || (c < 0x20 && c != '\t' && c != '\r' && c != '\n'))
+      return false;
+  }
+  return true;
+}
+
+std::string XpText(std::span<const uint8_t> value, const TAnsiCodePage& ansi) {
+  std::u16string text = Utf16FromLE(value);
+  return IsText(text) ? ansi.fromUtf16(text) : std::string();
+}
+
 // The TIFF block of an EXIF segment: its IFD0 entries are read with the
 // block's byte order, and every offset and count is checked against it.
 class TTiffBlock {
  public:
   explicit TTiffBlock(std::span<const uint8_t> data) : data_(data) {}
 
-  bool ReadIfd0(TJpegTags& tags, const TWideToAnsi& toAnsi) {
+  bool ReadIfd0(TJpegTags& tags, const TAnsiCodePage& ansi) {
     if (data_.size() < 8) return false;
     if (data_[0] == 'I' && data_[1] == 'I')
       little_ = true;
@@ -41,7 +63,7 @@ class TTiffBlock {
       return false;
     if (U16(2) != 42) return false;
     uint64_t ifd = U32(4);
-    if (ifd > data_.size() - 2) return false;
+    if (ifd < TiffHeaderSize || ifd > data_.size() - 2) return false;
     uint32_t count = U16(ifd);
     if (count > (data_.size() - ifd - 2) / 12) return false;
     for (uint32_t i = 0; i < count; ++i) {
@@ -49,12 +71,12 @@ class TTiffBlock {
       auto value = Value(entry);
       if (!value) continue;
       switch (U16(entry)) {
-        case TagImageDescription: tags.description = EightBitText(*value, toAnsi); break;
-        case TagArtist: tags.artist = EightBitText(*value, toAnsi); break;
-        case TagXPTitle: tags.title = toAnsi(Utf16FromLE(*value)); break;
-        case TagXPComment: tags.comment = toAnsi(Utf16FromLE(*value)); break;
-        case TagXPAuthor: tags.author = toAnsi(Utf16FromLE(*value)); break;
-        case TagXPSubject: tags.subject = toAnsi(Utf16FromLE(*value)); break;
+        case TagImageDescription: tags.description = EightBitText(*value, ansi); break;
+        case TagArtist: tags.artist = EightBitText(*value, ansi); break;
+        case TagXPTitle: tags.title = XpText(*value, ansi); break;
+        case TagXPComment: tags.comment = XpText(*value, ansi); break;
+        case TagXPAuthor: tags.author = XpText(*value, ansi); break;
+        case TagXPSubject: tags.subject = XpText(*value, ansi); break;
         default: break;
       }
     }
@@ -73,7 +95,7 @@ class TTiffBlock {
     uint64_t size = U32(entry + 4);
     if (size <= 4) return data_.subspan(entry + 8, size);
     uint64_t offset = U32(entry + 8);
-    if (offset > data_.size() || size > data_.size() - offset) return std::nullopt;
+    if (offset < TiffHeaderSize || offset > data_.size() || size > data_.size() - offset) return std::nullopt;
     return data_.subspan(offset, size);
   }
 
@@ -81,7 +103,7 @@ class TTiffBlock {
   bool little_ = true;
 };
 
-void ReadSegments(TByteSource& source, TJpegTags& tags, const TWideToAnsi& toAnsi) {
+void ReadSegments(TByteSource& source, TJpegTags& tags, const TAnsiCodePage& ansi) {
   bool exifRead = false, commentRead = false;
   uint64_t pos = 2;
   for (int n = 0; n < MaxSegments; ++n) {
@@ -106,13 +128,13 @@ void ReadSegments(TByteSource& source, TJpegTags& tags, const TWideToAnsi& toAns
       std::vector<uint8_t> segment = ReadBlock(source, data, dataSize);
       if (segment.size() == dataSize && std::memcmp(segment.data(), "Exif\0\0", 6) == 0) {
         exifRead = true;
-        TTiffBlock(std::span<const uint8_t>(segment).subspan(6)).ReadIfd0(tags, toAnsi);
+        TTiffBlock(std::span<const uint8_t>(segment).subspan(6)).ReadIfd0(tags, ansi);
       }
     } else if (marker == 0xFE && !commentRead) {
       std::vector<uint8_t> segment = ReadBlock(source, data, dataSize);
       if (segment.size() == dataSize) {
         commentRead = true;
-        tags.commentSegment = EightBitText(segment, toAnsi);
+        tags.commentSegment = EightBitText(segment, ansi);
       }
     }
     pos = data + dataSize;
@@ -121,16 +143,17 @@ void ReadSegments(TByteSource& source, TJpegTags& tags, const TWideToAnsi& toAns
 
 }  // namespace
 
-std::string DescribeJpeg(TByteSource& source, const TWideToAnsi& toAnsi) {
+std::string DescribeJpeg(TByteSource& source, const TAnsiCodePage& ansi) {
   uint8_t start[2];
   if (!ReadExact(source, 0, start, 2) || start[0] != 0xFF || start[1] != 0xD8) return {};
   TJpegTags tags;
-  ReadSegments(source, tags, toAnsi);
-  TDescription description;
-  description.Add(!tags.title.empty() ? tags.title : tags.description);
-  description.Add(tags.subject);
-  description.Add(!tags.comment.empty() ? tags.comment : tags.commentSegment);
-  description.Add(!tags.author.empty() ? tags.author : tags.artist);
+  ReadSegments(source, tags, ansi);
+  // Photo tools fill one family or both, not always with the same text:
+  // both are kept, and a repeat adds nothing.
+  TDescription description(ansi);
+  for (const std::string* value : {&tags.title, &tags.description, &tags.subject, &tags.comment,
+                                   &tags.commentSegment, &tags.author, &tags.artist})
+    description.Add(*value);
   return description.Text();
 }
 

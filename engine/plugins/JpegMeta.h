@@ -10,8 +10,8 @@
 
 namespace tarvolin {
 
-// Title, subject, comment and author joined by blanks; empty when the file
-// is no JPEG or carries none of them.
-std::string DescribeJpeg(TByteSource& source, const TWideToAnsi& toAnsi = Windows1252FromUtf16);
+// Title, subject, comment and author of both tag families joined by
+// blanks; empty when the file is no JPEG or carries none of them.
+std::string DescribeJpeg(TByteSource& source, const TAnsiCodePage& ansi = {});
 
 }  // namespace tarvolin

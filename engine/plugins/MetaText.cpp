@@ -1,6 +1,7 @@
 #include "MetaText.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace tarvolin {
 namespace {
@@ -112,16 +113,18 @@ std::string AnsiFromBytes(std::span<const uint8_t> bytes) {
   return std::string(bytes.begin(), end);
 }
 
-std::string EightBitText(std::span<const uint8_t> bytes, const TWideToAnsi& toAnsi) {
+std::string EightBitText(std::span<const uint8_t> bytes, const TAnsiCodePage& ansi) {
   std::string raw = AnsiFromBytes(bytes);
   bool ascii =
       std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   std::u16string wide;
-  if (!ascii && DecodeUtf8(bytes, wide)) return toAnsi(wide);
+  if (!ascii && DecodeUtf8(bytes, wide)) return ansi.fromUtf16(wide);
   return raw;
 }
 
 void TDescription::Add(std::string_view value) {
+  // Each value needs a character and a blank: more could not all show.
+  if (values_.size() >= MaxDescription / 2) return;
   std::string clean;
   for (char c : value) {
     if (IsBlank(c)) {
@@ -131,17 +134,50 @@ void TDescription::Add(std::string_view value) {
     }
   }
   while (!clean.empty() && clean.back() == ' ') clean.pop_back();
-  if (clean.empty() || text_.size() >= MaxDescription) return;
+  if (clean.empty()) return;
   // A value already there as a whole word sequence (the same title in two
   // tags) adds nothing to the search.
-  std::string padded = " " + text_ + " ";
-  if (padded.find(" " + clean + " ") != std::string::npos) return;
-  if (!text_.empty()) text_.push_back(' ');
-  text_ += clean;
-  if (text_.size() > MaxDescription) {
-    text_.resize(MaxDescription);
-    while (!text_.empty() && text_.back() == ' ') text_.pop_back();
+  if ((" " + joined_ + " ").find(" " + clean + " ") != std::string::npos) return;
+  if (!joined_.empty()) joined_.push_back(' ');
+  joined_ += clean;
+  values_.push_back(std::move(clean));
+}
+
+std::string TDescription::Text() const {
+  size_t count = values_.size();
+  if (count == 0) return {};
+  // The room is handed out from the shortest value up: a value shorter than
+  // an equal share keeps all of it and leaves the rest to the longer ones.
+  std::vector<size_t> order(count);
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return values_[a].size() < values_[b].size(); });
+  std::vector<size_t> room(count);
+  size_t left = MaxDescription - (count - 1);  // the blanks between the values
+  for (size_t k = 0; k < count; ++k) {
+    size_t i = order[k];
+    room[i] = std::min(values_[i].size(), left / (count - k));
+    left -= room[i];
   }
+  std::string text;
+  for (size_t i = 0; i < count; ++i) {
+    std::string_view part = values_[i];
+    if (part.size() > room[i]) {
+      // Never half a double-byte character.
+      size_t length = 0;
+      while (length < part.size()) {
+        size_t step = isLeadByte_ && isLeadByte_(static_cast<uint8_t>(part[length])) ? 2 : 1;
+        if (length + step > room[i]) break;
+        length += step;
+      }
+      part = part.substr(0, length);
+      while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+    }
+    if (part.empty()) continue;
+    if (!text.empty()) text.push_back(' ');
+    text += part;
+  }
+  return text;
 }
 
 }  // namespace tarvolin

@@ -11,6 +11,6 @@ namespace tarvolin {
 
 // Artist, title and album joined by blanks, each from the version 2 tag when
 // it has it, else from the version 1 tag; empty when neither has any.
-std::string DescribeMp3(TByteSource& source, const TWideToAnsi& toAnsi = Windows1252FromUtf16);
+std::string DescribeMp3(TByteSource& source, const TAnsiCodePage& ansi = {});
 
 }  // namespace tarvolin

@@ -12,7 +12,7 @@ namespace tarvolin {
 
 struct TPlugin {
   const char* FileTypes;  // comma-separated extensions with their dots
-  std::string (*Describe)(TByteSource& source, const TWideToAnsi& toAnsi);
+  std::string (*Describe)(TByteSource& source, const TAnsiCodePage& ansi);
 };
 
 extern const TPlugin ThisPlugin;

@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "Plugin.h"
@@ -62,6 +64,27 @@ std::string AnsiFromUtf16(std::u16string_view text) {
   return ansi;
 }
 
+// Text that a file declares to be in another code page; the system's own
+// code page is taken as it is.
+std::optional<std::u16string> Utf16FromCodePage(std::span<const uint8_t> bytes, uint32_t codePage) {
+  if (codePage == GetACP() || bytes.size() > 0x7FFFFFFF) return std::nullopt;
+  if (bytes.empty()) return std::u16string();
+  const auto* text = reinterpret_cast<const char*>(bytes.data());
+  int length = static_cast<int>(bytes.size());
+  int needed = MultiByteToWideChar(codePage, 0, text, length, nullptr, 0);
+  if (needed <= 0) return std::nullopt;  // a code page the system does not know
+  std::u16string wide(static_cast<size_t>(needed), u'\0');
+  int written =
+      MultiByteToWideChar(codePage, 0, text, length, reinterpret_cast<wchar_t*>(wide.data()), needed);
+  if (written <= 0) return std::nullopt;
+  wide.resize(static_cast<size_t>(written));
+  return wide;
+}
+
+bool IsLeadByte(uint8_t byte) {
+  return IsDBCSLeadByte(byte);
+}
+
 // Copies as much of text as fits in size bytes with its zero, never cutting
 // a double-byte character of the code page in half; returns the length copied.
 size_t CopyText(const std::string& text, int32_t size, char* buffer) {
@@ -91,7 +114,9 @@ extern "C" int32_t WINAPI GetFileDescription(const char* path, int32_t* size, ch
   try {
     tarvolin::TWin32FileSource source(path);
     if (!source.Opened()) return 0;
-    std::string description = tarvolin::ThisPlugin.Describe(source, tarvolin::AnsiFromUtf16);
+    const tarvolin::TAnsiCodePage ansi{tarvolin::AnsiFromUtf16, tarvolin::Utf16FromCodePage,
+                                       tarvolin::IsLeadByte};
+    std::string description = tarvolin::ThisPlugin.Describe(source, ansi);
     // Success means a description the indexer can use, not an empty buffer.
     return tarvolin::CopyText(description, *size, buffer) > 0 ? 1 : 0;
   } catch (...) {

@@ -42,6 +42,27 @@ TEST(DocMeta, CodePageOfThePropertySet) {
   EXPECT_EQ(Describe(MakeDoc(utf8)), "\xc9t\xe9 Vorn");
 }
 
+TEST(DocMeta, StringsOfAnotherCodePageAreConverted) {
+  // Stands in for the system's conversion, which the DLL calls: it knows
+  // Mac Roman's "\u00e9" only.
+  TAnsiCodePage ansi;
+  ansi.toUtf16 = [](std::span<const uint8_t> bytes, uint32_t codePage) -> std::optional<std::u16string> {
+    if (codePage != 10000) return std::nullopt;
+    std::u16string wide;
+    for (uint8_t b : bytes) wide.push_back(b == 0x8E ? u'\u00e9' : b);
+    return wide;
+  };
+  auto describe = [&](const TDocSample& sample) {
+    TBytes bytes = MakeDoc(sample);
+    TMemorySource source(bytes);
+    return DescribeDoc(source, ansi);
+  };
+  EXPECT_EQ(describe({"Caf\x8e plans", "Vorn", false, 10000}), "Caf\xe9 plans Vorn");
+  // A code page the system leaves alone, and wide strings: as they are.
+  EXPECT_EQ(describe({"Caf\xe9", "Vorn", false, 1252}), "Caf\xe9 Vorn");
+  EXPECT_EQ(describe({"Caf\xe9", "Vorn", true, 10000}), "Caf\xe9 Vorn");
+}
+
 TEST(DocMeta, OtherFilesGiveNothing) {
   EXPECT_EQ(Describe({}), "");
   EXPECT_EQ(Describe(TBytes(4096, 0)), "");

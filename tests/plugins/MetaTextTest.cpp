@@ -34,7 +34,7 @@ TEST(MetaText, Utf8DecodingReplacesBrokenSequences) {
 TEST(MetaText, EightBitTextTakesUtf8OnlyWhenItIsUtf8) {
   auto text = [](const std::string& bytes) {
     return EightBitText(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
-                        Windows1252FromUtf16);
+                        TAnsiCodePage{});
   };
   EXPECT_EQ(text("Caf\xc3\xa9"), "Caf\xe9");
   EXPECT_EQ(text("Caf\xe9 \x80"), "Caf\xe9 \x80");  // the code page's own bytes stay
@@ -48,21 +48,53 @@ TEST(MetaText, Utf16DecodingStopsAtZeroAndOddByte) {
   EXPECT_EQ(Utf16FromBE(be), u"Vo");
 }
 
-TEST(MetaText, DescriptionJoinsCleansAndLimits) {
-  TDescription d;
-  d.Add("  Red\tbuilding \r\n at night ");
-  d.Add("");
-  d.Add("   ");
-  d.Add("building at");  // already there word for word
-  d.Add("Vorn");
-  EXPECT_EQ(d.Text(), "Red building at night Vorn");
+std::string Joined(const std::vector<std::string>& values, const TAnsiCodePage& ansi = {}) {
+  TDescription d(ansi);
+  for (const std::string& value : values) d.Add(value);
+  return d.Text();
+}
 
-  TDescription longOne;
-  longOne.Add(std::string(200, 'a'));
-  longOne.Add(std::string(58, 'b') + " " + std::string(100, 'c'));
-  EXPECT_EQ(longOne.Text().size(), MaxDescription - 1);  // the cut leaves no trailing blank
-  longOne.Add("more");
-  EXPECT_EQ(longOne.Text().size(), MaxDescription - 1);
+TEST(MetaText, DescriptionJoinsAndCleans) {
+  EXPECT_EQ(Joined({"  Red\tbuilding \r\n at night ", "", "   ", "building at", "Vorn"}),
+            "Red building at night Vorn");  // "building at" is there word for word
+}
+
+TEST(MetaText, DescriptionSharesItsRoomAmongTheValues) {
+  const std::string caption(330, 'c');
+  struct TCase {
+    const char* name;
+    std::vector<std::string> values;
+    std::string expected;
+  } cases[] = {
+      {"a long caption leaves room for the artist", {caption, "Quillet"}, std::string(252, 'c') + " Quillet"},
+      {"short values keep all of theirs",
+       {"Tower", caption, "Vorn"},
+       "Tower " + std::string(249, 'c') + " Vorn"},
+      {"two long values share evenly",
+       {caption, std::string(300, 'b')},
+       std::string(130, 'c') + " " + std::string(129, 'b')},
+      {"a cut after a blank leaves no blank",
+       {caption, std::string(129, 'a') + " " + std::string(200, 'a')},
+       std::string(129, 'c') + " " + std::string(129, 'a')},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Joined(c.values), c.expected);
+    EXPECT_LE(Joined(c.values).size(), MaxDescription);
+  }
+  // Far more values than fit: the text still keeps to its size.
+  std::vector<std::string> many;
+  for (int i = 0; i < 400; ++i) many.push_back("w" + std::to_string(i));
+  EXPECT_LE(Joined(many).size(), MaxDescription);
+}
+
+TEST(MetaText, DescriptionNeverCutsADoubleByteCharacter) {
+  TAnsiCodePage shiftJis;
+  shiftJis.isLeadByte = [](uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); };
+  std::string kana;
+  for (int i = 0; i < 150; ++i) kana += "\x82\xa0";
+  // 257 bytes of room: 128 characters, not 128 and a half.
+  EXPECT_EQ(Joined({kana, "Qu"}, shiftJis), kana.substr(0, 256) + " Qu");
 }
 
 }  // namespace

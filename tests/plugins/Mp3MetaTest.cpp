@@ -91,5 +91,30 @@ TEST(Mp3Meta, FlaggedFramesAndHeaders) {
   EXPECT_EQ(Describe(MakeMp3(extended, {})), "Vorn");
 }
 
+TEST(Mp3Meta, UnsynchronisedTagsGiveEveryField) {
+  // Each byte-order mark FF FE gets a zero inserted, and so does the 0xFF
+  // before the album's terminating zero.
+  for (int version : {2, 3, 4}) {
+    SCOPED_TRACE(version);
+    bool old = version == 2;
+    TBytes tag = MakeId3v2(version,
+                           {{old ? "TP1" : "TPE1", test::Utf16BomFrame(u"Quillet")},
+                            {old ? "TT2" : "TIT2", test::Utf16BomFrame(u"Rain")},
+                            {old ? "TAL" : "TALB", test::Latin1Frame("Maps \xff")}},
+                           64, true);
+    EXPECT_EQ(Describe(MakeMp3(tag, {})), "Quillet Rain Maps \xff");
+  }
+}
+
+TEST(Mp3Meta, ClaimedExtendedHeaderThatIsNotThere) {
+  for (int version : {3, 4}) {
+    SCOPED_TRACE(version);
+    TBytes tag =
+        MakeId3v2(version, {{"TPE1", test::Latin1Frame("Quillet")}, {"TIT2", test::Latin1Frame("Rain")}});
+    tag[5] = 0x40;
+    EXPECT_EQ(Describe(MakeMp3(tag, {})), "Quillet Rain");
+  }
+}
+
 }  // namespace
 }  // namespace tarvolin

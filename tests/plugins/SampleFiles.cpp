@@ -128,11 +128,23 @@ void PutSynchSafe(TByteWriter& w, uint32_t v) {
   w.U8(v >> 21 & 0x7F).U8(v >> 14 & 0x7F).U8(v >> 7 & 0x7F).U8(v & 0x7F);
 }
 
+TBytes Unsynchronise(const TBytes& bytes) {
+  TBytes out;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    out.push_back(bytes[i]);
+    if (bytes[i] == 0xFF && (i + 1 == bytes.size() || bytes[i + 1] == 0 || bytes[i + 1] >= 0xE0))
+      out.push_back(0);
+  }
+  return out;
+}
+
 }  // namespace
 
-TBytes MakeId3v2(int version, const std::vector<TId3Frame>& frames, size_t padding) {
+TBytes MakeId3v2(int version, const std::vector<TId3Frame>& frames, size_t padding, bool unsynchronised) {
   TByteWriter body(true);
-  for (const TId3Frame& f : frames) {
+  for (const TId3Frame& frame : frames) {
+    TId3Frame f = frame;
+    if (unsynchronised && version == 4) f.body = Unsynchronise(f.body);
     uint32_t size = static_cast<uint32_t>(f.body.size());
     body.Text(f.id);
     if (version == 2)
@@ -145,9 +157,10 @@ TBytes MakeId3v2(int version, const std::vector<TId3Frame>& frames, size_t paddi
     }
     body.Bytes(f.body);
   }
+  if (unsynchronised && version < 4) body.Data() = Unsynchronise(body.Data());
   body.Pad(body.Size() + padding);
   TByteWriter tag(true);
-  tag.Text("ID3").U8(version).U8(0).U8(0);
+  tag.Text("ID3").U8(version).U8(0).U8(unsynchronised ? 0x80 : 0);
   PutSynchSafe(tag, static_cast<uint32_t>(body.Size()));
   tag.Bytes(body.Data());
   return tag.Data();
@@ -189,12 +202,12 @@ TBytes SummaryStream(const TDocSample& sample) {
   list.push_back({1, TByteWriter().U32(2).U16(sample.codePage).U16(0).Data()});
   auto text = [&](uint32_t id, const std::string& value) {
     if (value.empty()) return;
+    std::u16string wide;  // the 8-bit text read as Latin-1
+    for (unsigned char c : value) wide.push_back(c);
     TByteWriter w;
     if (sample.wideStrings) {
-      std::u16string wide(value.begin(), value.end());
       w.U32(31).U32(static_cast<uint32_t>(wide.size() + 1)).Wide(wide);
     } else if (sample.codePage == 1200) {  // 8-bit type, UTF-16 text counted in bytes
-      std::u16string wide(value.begin(), value.end());
       w.U32(30).U32(static_cast<uint32_t>(2 * (wide.size() + 1))).Wide(wide);
     } else {
       w.U32(30).U32(static_cast<uint32_t>(value.size() + 1)).Text(value, true);

@@ -47,8 +47,12 @@ struct TId3Frame {
 TBytes Latin1Frame(const std::string& text);
 TBytes Utf16BomFrame(const std::u16string& text, bool bigEndian = false);
 TBytes Utf8Frame(const std::string& utf8);
-// An ID3v2 tag of the version (2, 3 or 4) with padding, some audio bytes.
-TBytes MakeId3v2(int version, const std::vector<TId3Frame>& frames, size_t padding = 64);
+// An ID3v2 tag of the version (2, 3 or 4) with padding. Unsynchronised, a
+// zero follows every 0xFF that could be taken for a sync: over the whole tag
+// in 2.2 and 2.3, whose frame sizes do not count the zeros, and frame by
+// frame in 2.4, whose sizes do.
+TBytes MakeId3v2(int version, const std::vector<TId3Frame>& frames, size_t padding = 64,
+                 bool unsynchronised = false);
 TBytes MakeId3v1(const std::string& title, const std::string& artist, const std::string& album);
 TBytes MakeMp3(const TBytes& id3v2, const TBytes& id3v1);
 
