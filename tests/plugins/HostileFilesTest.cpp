@@ -43,6 +43,11 @@ std::vector<TSample> Samples() {
       test::MakeId3v2(3, {{"TPE1", test::Latin1Frame("Quillet")}, {"TIT2", test::Utf16BomFrame(u"Rain")}});
   TBytes v24 = test::MakeId3v2(4, {{"TALB", test::Utf8Frame("Maps")}});
   TBytes v22 = test::MakeId3v2(2, {{"TP1", test::Latin1Frame("Quillet")}});
+  TBytes v23Unsynchronised = test::MakeId3v2(
+      3, {{"TPE1", test::Utf16BomFrame(u"Quillet")}, {"TIT2", test::Utf16BomFrame(u"Rain")}}, 64, true);
+  TBytes v22Unsynchronised = test::MakeId3v2(2, {{"TT2", test::Utf16BomFrame(u"Rain")}}, 64, true);
+  TBytes v23NoExtended = test::MakeId3v2(3, {{"TPE1", test::Latin1Frame("Quillet")}});
+  v23NoExtended[5] = 0x40;
   TBytes v1 = test::MakeId3v1("Rain", "Quillet", "Maps");
   auto jpegReader = [](TByteSource& s) { return DescribeJpeg(s); };
   auto mp3Reader = [](TByteSource& s) { return DescribeMp3(s); };
@@ -54,6 +59,9 @@ std::vector<TSample> Samples() {
       {"mp3 2.3", mp3Reader, test::MakeMp3(v2, {})},
       {"mp3 2.4 and 1", mp3Reader, test::MakeMp3(v24, v1)},
       {"mp3 2.2", mp3Reader, test::MakeMp3(v22, {})},
+      {"mp3 2.3 unsynchronised", mp3Reader, test::MakeMp3(v23Unsynchronised, {})},
+      {"mp3 2.2 unsynchronised", mp3Reader, test::MakeMp3(v22Unsynchronised, {})},
+      {"mp3 2.3 without its extended header", mp3Reader, test::MakeMp3(v23NoExtended, {})},
       {"mp3 1", mp3Reader, test::MakeMp3({}, v1)},
       {"doc", docReader, test::MakeDoc({"Plans", "Vorn", false, 1252, 0, 100})},
       {"doc wide", docReader, test::MakeDoc({"Plans", "Vorn", true})},
@@ -172,6 +180,7 @@ TEST(HostileFiles, Mp3LyingSizes) {
   EXPECT_EQ(damaged([](TBytes&) {}), "Quillet");
   // A tag claiming 256 MB is read only as far as the file goes.
   EXPECT_EQ(damaged([](TBytes& b) { b[6] = b[7] = b[8] = b[9] = 0x7F; }), "Quillet");
+  EXPECT_EQ(damaged([](TBytes& b) { b[5] = 0x80, b[6] = b[7] = b[8] = b[9] = 0x7F; }), "Quillet");
   EXPECT_EQ(damaged([](TBytes& b) { b[6] = 0x80; }), "");                       // size not synch-safe
   EXPECT_EQ(damaged([](TBytes& b) { b[3] = 5; }), "");                          // unknown version
   EXPECT_EQ(damaged([](TBytes& b) { test::SetLE32(b, 14, 0xFFFFFF7F); }), "");  // frame past the tag

@@ -84,7 +84,7 @@ TEST(MetaText, DescriptionSharesItsRoomAmongTheValues) {
   }
   // Far more values than fit: the text still keeps to its size.
   std::vector<std::string> many;
-  for (int i = 0; i < 400; ++i) many.push_back("w" + std::to_string(i));
+  for (int i = 0; i < 400; ++i) many.push_back(std::to_string(i));
   EXPECT_LE(Joined(many).size(), MaxDescription);
 }
 

@@ -112,6 +112,13 @@ TEST_F(PluginDll, DescriptionsOfRealFiles) {
   } cases[] = {
       {"tvjpeg.dll", "harbour.jpg", test::MakeJpeg(jpeg), "Old building Vorn"},
       {"tvmp3.dll", "rain.mp3", mp3, "Quillet Rain Maps"},
+      {"tvmp3.dll", "unsynchronised.mp3",
+       test::MakeMp3(
+           test::MakeId3v2(
+               3, {{"TPE1", test::Utf16BomFrame(u"Quillet")}, {"TIT2", test::Utf16BomFrame(u"Rain")}}, 64,
+               true),
+           {}),
+       "Quillet Rain"},
       {"tvdoc.dll", "plans.doc", test::MakeDoc({"Harbour plans", "Vorn", true}), "Harbour plans Vorn"},
       {"tvbmp.dll", "icon.bmp", test::MakeBmp(false, 32, 32), "32x32"},
       {"tvbmp.dll", "old.bmp", test::MakeBmp(true, 16, 48), "16x48"},
@@ -154,6 +161,27 @@ TEST_F(PluginDll, WideTextInTheAnsiCodePage) {
   test::TJpegSample jpeg;
   jpeg.xpAuthor = u"Vorn \u00c5sa \u6771";
   EXPECT_EQ(dll.Describe(Write("a.jpg", test::MakeJpeg(jpeg))), "Vorn \xc5sa ?");
+}
+
+TEST_F(PluginDll, SummaryStringsFromTheirDeclaredCodePage) {
+  if (GetACP() != 1252) GTEST_SKIP() << "code page " << GetACP();
+  TPluginDll dll("tvdoc.dll");
+  ASSERT_TRUE(dll.Loaded());
+  struct TCase {
+    const char* name;
+    uint16_t codePage;
+    std::string title, expected;
+  } cases[] = {
+      {"Mac Roman", 10000, "Caf\x8e \x8f", "Caf\xe9 \xe8"},
+      {"the system's own", 1252, "Caf\xe9", "Caf\xe9"},
+      {"Cyrillic", 1251, "\xcc\xe8\xf0", "???"},
+      {"unknown to the system", 4711, "Caf\x8e", "Caf\x8e"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TDocSample sample{c.title, "", false, c.codePage};
+    EXPECT_EQ(dll.Describe(Write("old.doc", test::MakeDoc(sample))), c.expected);
+  }
 }
 
 }  // namespace
