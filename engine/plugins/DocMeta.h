@@ -10,9 +10,8 @@
 namespace tarvolin {
 
 // Title and author joined by a blank; empty when the file is no compound
-// file, has no summary information or neither property. 8-bit strings of a
-// set that declares its code page are converted from it through the ansi
-// code page's toUtf16.
+// file, has no summary information or neither property. The 8-bit strings
+// of a set that declares another code page go through ansi.toUtf16.
 std::string DescribeDoc(TByteSource& source, const TAnsiCodePage& ansi = {});
 
 }  // namespace tarvolin

@@ -96,7 +96,7 @@ bool FrameAt(TByteSource& tag, uint64_t pos, uint64_t end, uint8_t version) {
   return size > 0 && size <= end - pos - 10;
 }
 
-// The frames of a version 2 tag between pos and end of the tag's bytes.
+// The frames of an ID3v2 tag's bytes between pos and end.
 void ReadFrames(TByteSource& tag, uint64_t pos, uint64_t end, uint8_t version, uint8_t flags, TSongTags& tags,
                 const TAnsiCodePage& ansi) {
   // Some writers set the extended header flag but wrote no extended header.
