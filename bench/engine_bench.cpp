@@ -433,7 +433,7 @@ class TCountingReceiver : public TSearchReceiver {
  public:
   void ClearResults(bool) override {}
   void RequestStarted() override {}
-  void Result(std::unique_ptr<TApplicationInfo>, const TCatalogEntry&) override { ++results_; }
+  void Result(std::unique_ptr<TApplicationInfo>, const TCatalogEntry&, int) override { ++results_; }
   void Status(std::unique_ptr<TApplicationInfo> info) override { status_ = info->Text; }
   void RequestFinished() override {}
   void ReloadFailed(const std::string&) override {}

@@ -22,7 +22,7 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName
   int fd = ::open(fileName.c_str(), flags | O_CLOEXEC, 0644);
   if (fd < 0) {
     const char* verb = mode == TFileMode::Create ? "Cannot create file \"" : "Cannot open file \"";
-    throw EStreamError(verb + fileName + "\". " + std::strerror(errno));
+    throw EFileOpenError(verb + fileName + "\". " + std::strerror(errno));
   }
   file_.Reset(fd);
 }

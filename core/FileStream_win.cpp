@@ -34,7 +34,7 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const char* verb = mode == TFileMode::Create ? "Cannot create file \"" : "Cannot open file \"";
-    throw EStreamError(verb + fileName + "\". " + SystemMessage(GetLastError()));
+    throw EFileOpenError(verb + fileName + "\". " + SystemMessage(GetLastError()));
   }
   file_.Reset(h);
 }

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "tasks/TaskTable.h"
 #include "win/Messages.h"
+#include "win/Wait.h"
 
 namespace tarvolin {
 namespace {
@@ -57,13 +58,10 @@ TIndexingThread::TIndexingThread(TSearchEngine& engine, int mode, std::vector<st
 TIndexingThread::~TIndexingThread() {
   // The thread may be waiting for the main window (messages it sends):
   // serve those while waiting, or both would wait forever.
-  HANDLE thread = thread_.Get();
-  while (thread && MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE) != WAIT_OBJECT_0) {
-    MSG msg;
-    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-  }
+  if (thread_) win::WaitServingMessages(thread_.Get());
   builder_.Close();
-  if (Stopped()) TCatalogBuilder::DeleteTemporaryFiles(folder_);
+  // Files handed over for the swap are the swap's, whatever happened since.
+  if (Stopped() && !handedOver_) TCatalogBuilder::DeleteTemporaryFiles(folder_);
 }
 
 std::vector<std::string> TIndexingThread::FixedDrives() {
@@ -87,7 +85,9 @@ void TIndexingThread::Run() {
   try {
     builder_.Begin();
   } catch (const std::exception& e) {
-    // A left-over catalog that cannot be deleted ends the run at once.
+    // A left-over catalog that cannot be deleted ends the run at once; the
+    // main window learns of its end as after every other error.
+    SendMessageA(window_, WM_INDEXING_ENDED, 0, 0);
     auto info = std::make_unique<TApplicationInfo>();
     info->Text = e.what();
     PostApplicationInfo(window_, WM_INDEXING_ERROR, std::move(info));
@@ -109,7 +109,7 @@ void TIndexingThread::Run() {
     if (error.empty()) error = e.what();
     complete = false;
   }
-  if (complete && error.empty() && !Stopped()) engine_.Search("Update", ReloadCategory, sdNew);
+  if (complete && error.empty() && !Stopped()) handedOver_ = engine_.RequestReload(*this);
   linkFile_.Reset();
   link_.Reset();
   if (SUCCEEDED(com)) CoUninitialize();
@@ -177,12 +177,12 @@ void TIndexingThread::Body() {
 
 void TIndexingThread::WalkFolder(const std::string& folder) {
   WIN32_FIND_DATAA found;
-  HANDLE search;
+  win::TFindHandle search;
   {
     TStopwatch watch(times_.Walk);
-    search = FindFirstFileA((folder + "*.*").c_str(), &found);
+    search.Reset(FindFirstFileA((folder + "*.*").c_str(), &found));
   }
-  if (search == INVALID_HANDLE_VALUE) return;
+  if (!search) return;
   do {
     if (Stopped() || full_) break;
     const std::string name = found.cFileName;
@@ -192,8 +192,7 @@ void TIndexingThread::WalkFolder(const std::string& folder) {
       if (ShowsProgress()) ShowStatus("Indexing " + folder + name);
       WalkFolder(folder + name + "\\");
     }
-  } while (FindNext(search, found));
-  FindClose(search);
+  } while (FindNext(search.Get(), found));
 }
 
 bool TIndexingThread::FindNext(HANDLE search, WIN32_FIND_DATAA& found) {

@@ -79,6 +79,7 @@ class TIndexingThread : public TIndexingRun {
   Microsoft::WRL::ComPtr<IShellLinkA> link_;
   Microsoft::WRL::ComPtr<IPersistFile> linkFile_;
   std::atomic<bool> stopped_{false};
+  bool handedOver_ = false;  // the engine took the new files for its swap
   bool full_ = false;
   TTimes times_;
   win::THandle thread_;
