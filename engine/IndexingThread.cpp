@@ -131,6 +131,8 @@ void TIndexingThread::Body() {
     std::string name, description, command;
     if (!GetTask(i, name, description, command)) continue;
     TCatalogEntry entry;
+    // Cut to the field, a command would run something else: leave it out.
+    if (command.size() >= sizeof entry.Path) continue;
     SetField(entry.Name, AnsiUpperCase(name));
     SetField(entry.Path, command);
     SetField(entry.Description, description);
@@ -187,8 +189,8 @@ void TIndexingThread::WalkFolder(const std::string& folder) {
     if (Stopped() || full_) break;
     const std::string name = found.cFileName;
     if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-      IndexFile(folder, name);
-    } else if (WalksInto(name, found.dwFileAttributes)) {
+      IndexFile(folder, name, found.dwFileAttributes);
+    } else if (WalksInto(name, found.dwFileAttributes, found.dwReserved0)) {
       if (ShowsProgress()) ShowStatus("Indexing " + folder + name);
       WalkFolder(folder + name + "\\");
     }
@@ -200,16 +202,18 @@ bool TIndexingThread::FindNext(HANDLE search, WIN32_FIND_DATAA& found) {
   return FindNextFileA(search, &found) != 0;
 }
 
-bool TIndexingThread::WalksInto(const std::string& name, DWORD attributes) {
+bool TIndexingThread::WalksInto(const std::string& name, DWORD attributes, DWORD reparseTag) {
   if (name == "." || name == "..") return false;
-  // Junctions lead back into folders walked already, or round in circles.
-  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return false;
+  // Junctions, links and mount points lead into folders walked already, or
+  // round in circles. Other reparse points (a cloud-synced Desktop's
+  // placeholder folders) hold the user's own files.
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsReparseTagNameSurrogate(reparseTag)) return false;
   for (const char* excluded : ExcludedFolders)
     if (lstrcmpiA(name.c_str(), excluded) == 0) return false;
   return true;
 }
 
-void TIndexingThread::IndexFile(const std::string& folder, const std::string& name) {
+void TIndexingThread::IndexFile(const std::string& folder, const std::string& name, DWORD attributes) {
   ++times_.Files;
   const std::string path = folder + name, ext = AnsiLowerCase(ExtractFileExt(name));
   if (ext == ".cpl") {
@@ -224,7 +228,8 @@ void TIndexingThread::IndexFile(const std::string& folder, const std::string& na
     indexed = ext == ".lnk" ? ResolveShortcut(link_.Get(), linkFile_.Get(), path, plugins_, itemType,
                                               description, target, &extensions_)
                             : extensions_.HasOpenVerb(name) &&
-                                  Describe(path, plugins_, itemType, description, &extensions_);
+                                  Describe(path, plugins_, itemType, description, &extensions_,
+                                           !(attributes & RemoteContentAttributes));
   }
   if (!indexed) return;
   Pause();
@@ -241,7 +246,7 @@ void TIndexingThread::IndexApplets(const std::string& path) {
     EnumerateApplets(folder_, path, window_, applets);
   }
   for (TAppletRecord& applet : applets) {
-    if (applet.Icon) DestroyIcon(applet.Icon);
+    win::TIcon unused(applet.Icon);  // the catalog keeps no icons
     TCatalogEntry entry;
     SetField(entry.Name, applet.Name);
     SetField(entry.Path, applet.Path);

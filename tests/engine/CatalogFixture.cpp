@@ -12,8 +12,9 @@ void AddTestEntry(TCatalogBuilder& builder, const TTestEntry& item) {
   SetField(entry.Name, item.name);
   SetField(entry.Path, item.path);
   SetField(entry.Description, item.description);
-  std::string text = item.type == itTask ? item.name + "\n" + item.description + "\n" + item.path
-                                         : item.description + "\n" + item.path;
+  std::string text = item.type == itTask || item.type == itApplet
+                         ? item.name + "\n" + item.description + "\n" + item.path
+                         : item.description + "\n" + item.path;
   builder.AddEntry(entry, item.type, text);
 }
 

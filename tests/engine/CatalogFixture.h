@@ -25,9 +25,9 @@ struct TTestEntry {
   std::string description;
 };
 
-// Indexes the entries as the indexing run does (tasks by name, description
-// and command; everything else by description and path) into the new-file
-// names of folder.
+// Indexes the entries as the indexing run does (tasks and applets by name,
+// description and command or path; everything else by description and path)
+// into the new-file names of folder.
 void BuildCatalog(const std::string& folder, const std::vector<TTestEntry>& entries);
 void AddTestEntry(TCatalogBuilder& builder, const TTestEntry& item);
 std::vector<TTestEntry> TestFiles(int count, const std::string& word);
