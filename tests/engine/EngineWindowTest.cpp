@@ -277,8 +277,9 @@ TEST(EngineWindowThreads, TheSearchThreadHasCom) {
   EXPECT_EQ(again, S_FALSE);  // initialised already
 }
 
-// A run that hands over as the indexing thread does: it shows progress,
-// asks for its swap, and sends 11057 last; reached is set at one point.
+// A run that hands over as the indexing thread does: it asks for its swap
+// and sends 11057 last (shows its progress first when the test exits then);
+// reached is set at the point of the test.
 class THandOverRun : public TIndexingRun {
  public:
   enum TPoint { BeforeRequest, DuringSwap, WhileEnding };
@@ -301,8 +302,10 @@ class THandOverRun : public TIndexingRun {
   }
   void Run() {
     HWND window = engine_.MainWindow();
-    if (point_ == BeforeRequest) SetEvent(reached_);
-    SendMessageA(window, WM_INDEXING_PROGRESS, 0, reinterpret_cast<LPARAM>("Sorting indexes."));
+    if (point_ == BeforeRequest) {
+      SetEvent(reached_);
+      SendMessageA(window, WM_INDEXING_PROGRESS, 0, reinterpret_cast<LPARAM>("Sorting indexes."));
+    }
     if (!stopped_) {
       test::BuildCatalog(engine_.DataFolder(), Catalog());
       handedOver_ = engine_.RequestReload(*this);
