@@ -200,10 +200,13 @@ std::string TExtensionCache::ExtensionTypeName(const std::string& extension) {
   std::string key = "*" + extension;
   auto known = typeNames_.find(key);
   if (known != typeNames_.end()) return known->second;
+  // The class's own name first, as the shell would give it: the shell's
+  // answer for a file it may not open misses the user's classes under Wine.
+  const std::string typeKey = ClassValue(extension);
+  std::string name = typeKey.empty() ? std::string() : ClassValue(typeKey);
   SHFILEINFOA info{};
-  std::string name;
-  if (SHGetFileInfoA(("file" + extension).c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
-                     SHGFI_TYPENAME | SHGFI_USEFILEATTRIBUTES))
+  if (name.empty() && SHGetFileInfoA(("file" + extension).c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
+                                     SHGFI_TYPENAME | SHGFI_USEFILEATTRIBUTES))
     name.assign(info.szTypeName, strnlen(info.szTypeName, sizeof info.szTypeName));
   return typeNames_[key] = name;
 }
@@ -346,13 +349,13 @@ bool EnumerateApplets(const std::string& dataFolder, const std::string& cplPath,
         Copy(record.Path, cplPath + ",@" + std::to_string(i));
         Copy(record.Name, AnsiUpperCase(name));
         Copy(record.Description, about);
-        record.Icon = icon ? CopyIcon(icon) : copied.Release();
+        record.Icon = icon ? win::TIcon(CopyIcon(icon)) : std::move(copied);
         if (!record.Icon) {
           SHFILEINFOA shell{};
           SHGetFileInfoA(cplPath.c_str(), 0, &shell, sizeof shell, SHGFI_ICON);
-          record.Icon = shell.hIcon;
+          record.Icon.Reset(shell.hIcon);
         }
-        applets.push_back(record);
+        applets.push_back(std::move(record));
       }
       applet(window, CPL_STOP, i, data);
     }

@@ -245,8 +245,7 @@ void TIndexingThread::IndexApplets(const std::string& path) {
     TStopwatch watch(times_.Describe);
     EnumerateApplets(folder_, path, window_, applets);
   }
-  for (TAppletRecord& applet : applets) {
-    win::TIcon unused(applet.Icon);  // the catalog keeps no icons
+  for (const TAppletRecord& applet : applets) {
     TCatalogEntry entry;
     SetField(entry.Name, applet.Name);
     SetField(entry.Path, applet.Path);

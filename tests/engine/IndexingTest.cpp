@@ -471,8 +471,7 @@ TEST(Applets, TheFirstTenAppletsAndThenTheCache) {
     EXPECT_EQ(std::string(applets[i].Name),
               (i == 9 ? "TOOLS & APPLET " : "SAMPLE APPLET ") + std::to_string(i));
     EXPECT_EQ(std::string(applets[i].Description), "Sample applet number " + std::to_string(i));
-    EXPECT_NE(applets[i].Icon, nullptr);
-    DestroyIcon(applets[i].Icon);
+    EXPECT_TRUE(applets[i].Icon);
   }
   // The second time the cache answers: the file's contents are no longer an
   // applet library, but its time stamp is unchanged.
