@@ -148,6 +148,13 @@ LRESULT TWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       EndPaint(handle_, &paint);
       return 0;
     }
+    case WM_PRINTCLIENT: {
+      if (subclassed_ || base_) break;
+      RECT client{};
+      GetClientRect(handle_, &client);
+      if (OnPaint(reinterpret_cast<HDC>(wParam), client)) return 0;
+      break;
+    }
     case WM_SIZE: OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); break;
     case WM_COMMAND:
       if (OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam))) return 0;

@@ -63,6 +63,8 @@ class TWindow {
   // Hooks, called by the default HandleMessage. A hook that returns false
   // leaves the message to the default procedure.
   virtual bool OnCreate(const CREATESTRUCTA&) { return true; }  // false: creation fails
+  // WM_PAINT (inside BeginPaint and EndPaint) and WM_PRINTCLIENT, which
+  // controls that show their parent through send.
   virtual bool OnPaint(HDC, const RECT& /*update*/) { return false; }
   virtual void OnSize(UINT /*kind*/, int /*width*/, int /*height*/) {}
   virtual bool OnCommand(int /*id*/, int /*code*/, HWND /*control*/) { return false; }
