@@ -51,6 +51,9 @@ class TWindow {
   // Takes over a control made elsewhere (a dialog's item, a combo box's
   // edit part); the control's own procedure stays the default.
   bool Subclass(HWND control);
+  // Destroys the window; a subclassed control is only let go, as it
+  // belongs to someone else. Derived classes whose OnDestroy matters call
+  // it from their own destructor (the base's runs too late for their hooks).
   void Destroy() noexcept;
 
  protected:

@@ -49,7 +49,7 @@ CHARFORMAT2A FormatAt(HWND edit, const std::string& text, const std::string& pie
 
 class Help : public ::testing::Test {
  protected:
-  test::THostWindow host{520, 440, "Main"};
+  test::THostWindow& host = test::THostWindow::Get(520, 440, "Main");
   THelpForm* form = nullptr;
   int closed = 0;
 

@@ -25,7 +25,7 @@ win::TBitmap SquareGlyph() {
 
 class OutlookBtn : public ::testing::Test {
  protected:
-  test::THostWindow host{200, 120, "Flat button"};
+  test::THostWindow& host = test::THostWindow::Get(200, 120, "Flat button");
   TOutlookBtn button;
   int clicks = 0;
   COLORREF face = GetSysColor(COLOR_BTNFACE);
