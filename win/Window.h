@@ -47,6 +47,8 @@ class TWindow {
   static WNDPROC RegisterSuperclass(const char* base, const char* name);
 
   // Creates the window of a class registered above; false when it failed.
+  // Windows of these classes are always made here (not from a dialog
+  // template), so that the object is there from WM_NCCREATE on.
   bool Create(const TCreateParams& params);
   // Takes over a control made elsewhere (a dialog's item, a combo box's
   // edit part); the control's own procedure stays the default.
