@@ -188,8 +188,11 @@ TScheduleDescription DescribeSchedule(const TSchedule& schedule, TMinute current
     }
     case srWeekly: {
       std::string days;
-      for (int day = 0; day < 7; ++day)
-        if (schedule.Days[day]) days += (days.empty() ? "" : ",") + std::string(DayNames[day]);
+      for (int day = 0; day < 7; ++day) {
+        if (!schedule.Days[day]) continue;
+        if (!days.empty()) days += ',';
+        days += DayNames[day];
+      }
       result.Description = "Every " + days + " at " + timeText;
       break;
     }

@@ -1,0 +1,118 @@
+#include "UserScript.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace tarvolin::test {
+namespace {
+
+TUserScript* running = nullptr;
+
+}  // namespace
+
+TUserScript::TUserScript(std::vector<TStep> steps) : steps_(std::move(steps)) {
+  running = this;
+  timer_ = SetTimer(nullptr, 0, 15, Tick);
+}
+
+TUserScript::~TUserScript() {
+  KillTimer(nullptr, timer_);
+  running = nullptr;
+}
+
+void CALLBACK TUserScript::Tick(HWND, UINT, UINT_PTR, DWORD) {
+  TUserScript* self = running;
+  // A step that opens a modal window runs its loop inside this call.
+  if (!self || self->running_ || self->Done()) return;
+  self->running_ = true;
+  const size_t step = self->next_;
+  if (self->steps_[step]()) self->next_ = step + 1;
+  self->running_ = false;
+}
+
+HWND FindWindowOfThread(const std::string& caption) {
+  struct TSearch {
+    const std::string& Caption;
+    HWND Found;
+  } search{caption, nullptr};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<TSearch*>(data);
+        char text[256] = "";
+        GetWindowTextA(window, text, sizeof text);
+        if (IsWindowVisible(window) && s->Caption == text) {
+          s->Found = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
+std::string StaticTexts(HWND window) {
+  std::string texts;
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    char className[32] = "", text[512] = "";
+    GetClassNameA(child, className, sizeof className);
+    if (lstrcmpiA(className, "Static") != 0) continue;
+    GetWindowTextA(child, text, sizeof text);
+    texts += text;
+  }
+  return texts;
+}
+
+void Click(HWND dialog, int id) {
+  SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
+}
+
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start > timeoutMs) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+  }
+  return true;
+}
+
+void Type(HWND control, const std::string& text) {
+  for (char c : text) SendMessageA(control, WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+
+void Screenshot(HWND window, const std::string& name) {
+  const char* folder = std::getenv("TARVOLIN_SHOTS");
+  if (!folder || !*folder) return;
+  RedrawWindow(window, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RECT bounds;
+  GetWindowRect(window, &bounds);
+  const int width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, bounds.left, bounds.top, SRCCOPY);
+  GdiFlush();
+  const DWORD rowBytes = static_cast<DWORD>((width * 3 + 3) & ~3);
+  BITMAPFILEHEADER file{0x4D42, 0, 0, 0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+  file.bfSize = file.bfOffBits + rowBytes * static_cast<DWORD>(height);
+  std::ofstream out(std::string(folder) + "\\" + name + ".bmp", std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&file), sizeof file);
+  out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
+  out.write(static_cast<const char*>(bits), static_cast<std::streamsize>(rowBytes) * height);
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+}
+
+}  // namespace tarvolin::test
