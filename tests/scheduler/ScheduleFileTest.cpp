@@ -9,7 +9,13 @@
 #include "core/FileStream.h"
 #include "scheduler/ScheduleFile.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "win/Handles.h"
+#else
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -127,7 +133,57 @@ TEST(ScheduleFileTest, UnwritableFolderRaisesAndKeepsNothingHalfDone) {
   EXPECT_THROW(SaveSchedules(list, folder.Path("missing/")), EStreamError);
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+// Run as a child process by the test below: saves three records into the
+// folder it is given and is killed after the record it is told.
+TEST(ScheduleFileTest, KilledSaveChild) {
+  const char* folder = std::getenv("TARVOLIN_KILL_FOLDER");
+  const char* at = std::getenv("TARVOLIN_KILL_AT");
+  if (!folder || !at) GTEST_SKIP() << "runs only as the child of KilledSaveKeepsThePreviousFile";
+  static size_t killAt;
+  killAt = static_cast<size_t>(std::atoi(at));
+  ScheduleWriteHook = [](size_t written) {
+    if (written == killAt) TerminateProcess(GetCurrentProcess(), 9);
+  };
+  TScheduleList after;
+  for (uint8_t i = 0; i < 3; ++i) after.Add(Patterned(static_cast<uint8_t>(70 + i)));
+  SaveSchedules(after, folder);
+}
+
+// A process killed in the middle of saving leaves the old file loadable.
+TEST(ScheduleFileTest, KilledSaveKeepsThePreviousFile) {
+  TTempFolder folder;
+  TScheduleList before;
+  before.Add(Patterned(20));
+  SaveSchedules(before, folder.Path());
+  const std::vector<uint8_t> previous = ReadFileBytes(folder.Path(ScheduleFileName));
+  char program[MAX_PATH];
+  GetModuleFileNameA(nullptr, program, MAX_PATH);
+  for (int killAt = 1; killAt <= 3; ++killAt) {
+    SetEnvironmentVariableA("TARVOLIN_KILL_FOLDER", folder.Path().c_str());
+    SetEnvironmentVariableA("TARVOLIN_KILL_AT", std::to_string(killAt).c_str());
+    std::string command = std::string("\"") + program + "\" --gtest_filter=ScheduleFileTest.KilledSaveChild";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &startup, &process));
+    win::THandle thread(process.hThread), child(process.hProcess);
+    WaitForSingleObject(child.Get(), INFINITE);
+    DWORD exitCode = 0;
+    GetExitCodeProcess(child.Get(), &exitCode);
+    SetEnvironmentVariableA("TARVOLIN_KILL_FOLDER", nullptr);
+    SetEnvironmentVariableA("TARVOLIN_KILL_AT", nullptr);
+    EXPECT_EQ(exitCode, 9u);
+    EXPECT_EQ(ReadFileBytes(folder.Path(ScheduleFileName)), previous);
+    TScheduleList loaded;
+    LoadSchedules(loaded, folder.Path());
+    EXPECT_EQ(BytesOf(loaded), previous);
+  }
+  SaveSchedules(before, folder.Path());
+  EXPECT_FALSE(FileExists(folder.Path("scheduler.dat.tmp")));
+}
+#else
 // A process killed in the middle of saving leaves the old file loadable.
 TEST(ScheduleFileTest, KilledSaveKeepsThePreviousFile) {
   TTempFolder folder;
