@@ -28,6 +28,14 @@ const std::vector<int> PageControls[5] = {
     {IDC_SCHEDPROP_MONTHLABEL, IDC_SCHEDPROP_MONTH, IDC_SCHEDPROP_MONTHUPDOWN, IDC_SCHEDPROP_OFMONTH},
 };
 
+bool IsPageLabel(int id) {
+  for (int label :
+       {IDC_SCHEDPROP_DATELABEL, IDC_SCHEDPROP_EVERYHOUR, IDC_SCHEDPROP_HOURS, IDC_SCHEDPROP_EVERYDAY,
+        IDC_SCHEDPROP_DAYS, IDC_SCHEDPROP_MONTHLABEL, IDC_SCHEDPROP_OFMONTH})
+    if (id == label) return true;
+  return false;
+}
+
 const char* const PageNames[5] = {"&Once", "&Hourly", "&Daily", "&Weekly", "&Monthly"};
 const char* const DayNames[7] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
                                  "Friday", "Saturday", "Sunday"};
@@ -331,6 +339,11 @@ INT_PTR TSchedPropForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
       reinterpret_cast<NMTTDISPINFOA*>(lParam)->lpszText = const_cast<char*>(hintText_.c_str());
       return TRUE;
     }
+  }
+  if (message == WM_CTLCOLORSTATIC && IsPageLabel(GetDlgCtrlID(reinterpret_cast<HWND>(lParam)))) {
+    // The labels on the pages show the page's own background.
+    SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+    return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
   }
   if (message == WM_DESTROY && hint_) {
     DestroyWindow(hint_);

@@ -47,8 +47,9 @@ HIMAGELIST MakeGlyph(bool plus) {
       MoveToEx(dc.Get(), GlyphSize - 6, 6, nullptr);
       LineTo(dc.Get(), 6, GlyphSize - 6);
     }
-    ImageList_AddMasked(list, bitmap.Get(), mask);  // takes a copy
   }
+  // Out of the device context: the list copies the bitmap.
+  ImageList_AddMasked(list, bitmap.Get(), RGB(255, 0, 255));
   return list;
 }
 
@@ -147,7 +148,6 @@ void TSchedulerForm::UpdateDeleteButton() {
 }
 
 void TSchedulerForm::Layout(int width, int height) {
-  Item(IDC_SCHEDULER_PANEL).Move(0, 0, PanelWidth, height);
   Item(IDC_SCHEDULER_ADD).Move(9, 8, 70, 50);
   Item(IDC_SCHEDULER_DELETE).Move(9, 64, 70, 50);
   Item(IDC_SCHEDULER_LIST).Move(PanelWidth, 0, width - PanelWidth, height);
@@ -223,7 +223,17 @@ bool TSchedulerForm::OnCommand(int id, int /*code*/, HWND /*control*/) {
 
 INT_PTR TSchedulerForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_SIZE: Layout(LOWORD(lParam), HIWORD(lParam)); return TRUE;
+    case WM_SIZE:
+      Layout(LOWORD(lParam), HIWORD(lParam));
+      InvalidateRect(Handle(), nullptr, TRUE);
+      return TRUE;
+    case WM_PAINT: {
+      // The panel of the buttons, raised from the window.
+      win::TPaint paint(Handle());
+      RECT panel{0, 0, PanelWidth, View().ClientRect().bottom};
+      DrawEdge(paint.DC(), &panel, BDR_RAISEDINNER, BF_RECT);
+      return TRUE;
+    }
     case WM_GETMINMAXINFO:
       reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {PanelWidth + 160, 200};
       return TRUE;

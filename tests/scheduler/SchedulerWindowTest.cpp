@@ -37,7 +37,7 @@ class SchedulerWindowTest : public ::testing::Test {
   // Opens the list window, runs the steps in it, and closes it.
   void WithSchedulerWindow(std::vector<TStep> steps) {
     steps.push_back([] {
-      if (HWND window = FindWindowOfThread("Scheduler")) Click(window, IDCANCEL);
+      if (HWND window = FindWindowOfThread("Scheduler")) PostMessageA(window, WM_CLOSE, 0, 0);
       return true;
     });
     TUserScript script(std::move(steps));

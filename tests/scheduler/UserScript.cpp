@@ -1,5 +1,7 @@
 #include "UserScript.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -7,11 +9,31 @@ namespace tarvolin::test {
 namespace {
 
 TUserScript* running = nullptr;
+constexpr DWORD ScriptTimeoutMs = 20000;
+
+// Closes every window of the thread, modal ones first, so that a script
+// that lost its way fails instead of waiting for ever.
+void CloseThreadWindows() {
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM) -> BOOL {
+        char className[16] = "";
+        GetClassNameA(window, className, sizeof className);
+        if (!IsWindowVisible(window)) return TRUE;
+        if (std::string(className) == "#32770")
+          EndDialog(window, IDCANCEL);
+        else
+          PostMessageA(window, WM_CLOSE, 0, 0);
+        return TRUE;
+      },
+      0);
+}
 
 }  // namespace
 
 TUserScript::TUserScript(std::vector<TStep> steps) : steps_(std::move(steps)) {
   running = this;
+  start_ = GetTickCount();
   timer_ = SetTimer(nullptr, 0, 15, Tick);
 }
 
@@ -24,6 +46,12 @@ void CALLBACK TUserScript::Tick(HWND, UINT, UINT_PTR, DWORD) {
   TUserScript* self = running;
   // A step that opens a modal window runs its loop inside this call.
   if (!self || self->running_ || self->Done()) return;
+  if (GetTickCount() - self->start_ > ScriptTimeoutMs) {
+    ADD_FAILURE() << "step " << self->next_ << " of the script never found its window";
+    self->next_ = self->steps_.size();
+    CloseThreadWindows();
+    return;
+  }
   self->running_ = true;
   const size_t step = self->next_;
   if (self->steps_[step]()) self->next_ = step + 1;

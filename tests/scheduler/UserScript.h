@@ -1,7 +1,8 @@
 // Drives modal windows from inside their own message loops: the steps run
 // one after another from a timer of the test's thread, which every modal
 // loop (dialog boxes, message boxes, menus) dispatches. A step returns false
-// while what it waits for is not there yet, and is tried again.
+// while what it waits for is not there yet, and is tried again; a script
+// still waiting after 20 seconds fails and closes the thread's windows.
 #pragma once
 
 #include <windows.h>
@@ -28,6 +29,7 @@ class TUserScript {
   std::vector<TStep> steps_;
   size_t next_ = 0;
   UINT_PTR timer_;
+  DWORD start_;
   bool running_ = false;
 };
 
