@@ -45,7 +45,7 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 20000);
 void Type(HWND control, const std::string& text);
 
 // When TARVOLIN_SHOTS names a folder, saves what the screen shows of the
-// window there as name.bmp.
+// window there as name.png.
 void Screenshot(HWND window, const std::string& name);
 
 }  // namespace tarvolin::test
