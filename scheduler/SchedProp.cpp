@@ -4,7 +4,7 @@
 #include <shellapi.h>
 
 #include <cctype>
-#include <climits>
+#include <charconv>
 
 #include "ScheduleSystem.h"
 #include "core/FileStream.h"
@@ -44,21 +44,12 @@ bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
   return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) == CSTR_EQUAL;
 }
 
-// The whole text as a 32-bit integer, as the number reading accepts it.
-bool ParseInteger(const std::string& text, int& value) {
-  const bool negative = !text.empty() && text[0] == '-';
-  size_t at = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
-  if (at == text.size()) return false;
-  long long number = 0;
-  for (; at < text.size(); ++at) {
-    if (!std::isdigit(static_cast<unsigned char>(text[at]))) return false;
-    number = number * 10 + (text[at] - '0');
-    if (number > static_cast<long long>(INT_MAX) + 1) return false;
-  }
-  if (negative) number = -number;
-  if (number > INT_MAX || number < INT_MIN) return false;
-  value = static_cast<int>(number);
-  return true;
+// The whole text as a 32-bit integer, with an optional sign.
+bool ParseInteger(std::string text, int& value) {
+  if (!text.empty() && text[0] == '+') text.erase(0, 1);
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  return !text.empty() && error == std::errc() && stop == end;
 }
 
 // A stored date-time the pickers can show: today for what a damaged record
