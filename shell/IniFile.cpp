@@ -7,10 +7,6 @@
 namespace tarvolin {
 namespace {
 
-bool SameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && CompareTextIgnoreCase(a, b) == 0;
-}
-
 std::string OneLine(std::string_view text) {
   std::string line(text);
   for (char& c : line)

@@ -7,10 +7,6 @@
 namespace tarvolin {
 namespace {
 
-bool SameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && CompareTextIgnoreCase(a, b) == 0;
-}
-
 // Attaches the box again whatever happens while it is detached.
 class TDetachedBox {
  public:
