@@ -2,8 +2,8 @@
 
 namespace tarvolin::test {
 
-void BuildCatalog(const std::string& folder, const std::vector<TTestEntry>& entries) {
-  TCatalogBuilder builder(folder);
+void BuildCatalog(const std::string& folder, const std::vector<TTestEntry>& entries, int threads) {
+  TCatalogBuilder builder(folder, MaxCatalogSize, threads);
   builder.Begin();
   for (const TTestEntry& item : entries) {
     TCatalogEntry entry;

@@ -22,8 +22,8 @@ struct TTestEntry {
 
 // Indexes the entries as the indexing run does (tasks by name, description
 // and command; everything else by description and path) into the new-file
-// names of folder.
-void BuildCatalog(const std::string& folder, const std::vector<TTestEntry>& entries);
+// names of folder, with the builder's threads.
+void BuildCatalog(const std::string& folder, const std::vector<TTestEntry>& entries, int threads = 1);
 
 struct TEvent {
   std::string what;  // "clear0", "clear1", "started", "result", "status", "finished", "reload-failed"
