@@ -36,19 +36,25 @@ class TKeywordPostings {
 
   void Add(const TPostingRun& run);
   size_t Total() const noexcept { return total_; }
-  void Rewind() noexcept;
+  void Rewind();
   // True when recordId is among the ids. Else next is the smallest offset
   // part of an id at or after recordId's, or Exhausted when there is none.
   bool Contains(uint32_t recordId, uint64_t& next);
 
  private:
-  void Merge();
+  // The largest runs stay apart; all others become one run once searching
+  // them apart has cost more than merging them.
+  static constexpr size_t LargestApart = 3;
+  void CountWork();
+  void MergeSmallRuns();
 
   std::vector<TPostingRun> runs_;
   std::vector<size_t> cursors_;
   size_t total_ = 0;
-  size_t work_ = 0;                    // runs searched so far
-  std::vector<unsigned char> merged_;  // all runs as one, once searching them apart costs more
+  size_t work_ = 0;      // runs searched so far
+  size_t smallIds_ = 0;  // ids outside the largest runs, once known
+  bool sorted_ = false;  // runs_ in descending size, smallIds_ known
+  std::vector<unsigned char> merged_;
 };
 
 }  // namespace tarvolin

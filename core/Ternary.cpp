@@ -133,27 +133,30 @@ void TTernaryTree::MatchPrefix(std::string_view pattern, size_t start, uint32_t 
   struct TFrame {
     uint32_t node;
     uint32_t pos;
-    bool visit;
   };
-  std::vector<TFrame> stack{{node, static_cast<uint32_t>(start), false}};
+  std::vector<TFrame> stack;
+  stack.reserve(64);
+  auto walk = [&](uint32_t child, size_t pos) {
+    if (child != 0) stack.push_back({child, static_cast<uint32_t>(pos)});
+  };
+  walk(node, start);
   while (!stack.empty() && !stop) {
     TFrame f = stack.back();
     stack.pop_back();
-    if (f.node == 0) continue;
     const TNode& n = Node(f.node);
-    if (f.visit) {
-      visit(n.Eq);
-      continue;
-    }
     uint8_t c = f.pos < pattern.size() ? static_cast<uint8_t>(pattern[f.pos]) : 0;
     bool any = c == '?' || c == 0;
-    // Pushed in reverse, so Lo is walked first, then the node, then Hi.
-    if (any || c > n.Split) stack.push_back({n.Hi, f.pos, false});
-    if (n.Split == 0 && n.End && c == 0)
-      stack.push_back({f.node, f.pos, true});
-    else if (n.Split != 0 && (any || c == n.Split))
-      stack.push_back({n.Eq, c == 0 ? f.pos : f.pos + 1, false});
-    if (any || c < n.Split) stack.push_back({n.Lo, f.pos, false});
+    if (n.Split == 0) {
+      // A key's end sorts before every character, so nothing lies below
+      // its Lo: its data comes next, then its Hi.
+      if (n.End && c == 0) visit(n.Eq);
+      walk(n.Hi, f.pos);
+      continue;
+    }
+    // Pushed in reverse, so Lo is walked first, then Eq, then Hi.
+    if (any || c > n.Split) walk(n.Hi, f.pos);
+    if (any || c == n.Split) walk(n.Eq, c == 0 ? f.pos : f.pos + 1);
+    if (any || c < n.Split) walk(n.Lo, f.pos);
   }
 }
 
