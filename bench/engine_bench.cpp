@@ -1,13 +1,14 @@
 // Prints the search engine's figures on a synthetic catalog: build time by
 // phase and the sizes of the three files, the dictionary's load time and the
 // memory it takes, and first-page latencies for typical queries.
-//   engine_bench [--entries N] [--runs N] [--export-names FILE]
+//   engine_bench [--entries N] [--runs N] [--threads N] [--export-names FILE]
 //                [--export-table FILE] [--figures FILE] [folder]
 // The folder (default: the temporary folder) keeps the generated catalog,
 // cscdb.dat, index.dat and index.ix, so that it can be inspected afterwards.
 // --export-names writes the generated paths, one a line; --export-table
 // writes name, path and description separated by tabs, one entry a line;
-// --figures writes every figure as "name value" lines for other tools.
+// --figures writes every figure as "name value" lines for other tools;
+// --threads gives the builder's threads (default 2: both cores).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -445,6 +446,7 @@ class TCountingReceiver : public TSearchReceiver {
 struct TOptions {
   size_t entries = 1000000;
   int runs = 50;
+  int threads = 2;
   std::string folder, exportNames, exportTable, figures;
 };
 
@@ -487,7 +489,7 @@ void Build(const TOptions& options, TMachine& machine, TFigures& figures) {
     throw std::runtime_error("cannot create the export files");
 
   auto never = [] { return false; };
-  TCatalogBuilder builder(options.folder);
+  TCatalogBuilder builder(options.folder, MaxCatalogSize, options.threads);
   builder.Begin();
   TGenerated item;
   std::string text;
@@ -512,14 +514,15 @@ void Build(const TOptions& options, TMachine& machine, TFigures& figures) {
   }
   double walk = Seconds(start), add = std::chrono::duration<double>(adding).count();
   start = TClock::now();
-  builder.SortPostings(never);
+  builder.SortPostings(never);  // with two threads, writes the last batches first
   double sort = Seconds(start);
   start = TClock::now();
   builder.PackPostings(never, nullptr);
   builder.Close();
   double pack = Seconds(start);
-  std::printf("build: %zu entries, %d keywords (generating them took %.2f s more)\n", options.entries,
-              builder.KeywordCount(), walk - add);
+  std::printf("build: %zu entries, %d keywords, %d thread%s (generating them took %.2f s more)\n",
+              options.entries, builder.KeywordCount(), options.threads, options.threads == 1 ? "" : "s",
+              walk - add);
   std::printf(
       "build: add (compress + keywords) %.2f s (%.1f us/entry), sort %.2f s, pack %.2f s, total %.2f s\n",
       add, add / static_cast<double>(options.entries) * 1e6, sort, pack, add + sort + pack);
@@ -648,6 +651,8 @@ TOptions ParseOptions(int argc, char** argv) {
       options.entries = CountArgument(arg, argv[++i]);
     else if (arg == "--runs" && value)
       options.runs = static_cast<int>(CountArgument(arg, argv[++i]));
+    else if (arg == "--threads" && value)
+      options.threads = static_cast<int>(CountArgument(arg, argv[++i]));
     else if (arg == "--export-names" && value)
       options.exportNames = argv[++i];
     else if (arg == "--export-table" && value)

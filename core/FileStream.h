@@ -25,6 +25,17 @@ struct TFileTraits {
   static void Close(Type handle) noexcept;
 };
 
+// A read-only view of a file's bytes.
+struct TViewTraits {
+  struct Type {
+    const unsigned char* Data = nullptr;
+    int64_t Size = 0;
+    bool operator==(const Type&) const = default;
+  };
+  static Type Invalid() noexcept { return {}; }
+  static void Close(Type view) noexcept;
+};
+
 enum class TFileMode {
   Create,         // create or truncate, read and write
   OpenRead,       // existing file, read only
@@ -57,10 +68,25 @@ class TFileStream {
 
   const std::string& FileName() const noexcept { return fileName_; }
 
+  // Maps what the file holds now for reading: reads within it then copy
+  // from memory instead of calling the system, which costs far more under
+  // Wine than the copy. False, changing nothing, when the system cannot map
+  // the file (an empty one, for instance). While mapped, the file's size
+  // must not shrink below the view.
+  bool MapView();
+  const unsigned char* View() const noexcept { return view_.Get().Data; }
+  int64_t ViewSize() const noexcept { return view_.Get().Size; }
+
  private:
+  int64_t SystemRead(void* buffer, int64_t count);
+  int64_t SystemWrite(const void* buffer, int64_t count);
+  void SystemSeek(int64_t position);
+
   std::string fileName_;
   TUniqueHandle<TFileTraits> file_;
+  TUniqueHandle<TViewTraits> view_;  // released before the file
   int64_t position_ = 0;
+  bool systemBehind_ = false;  // reads from the view moved position_ only
 };
 
 bool FileExists(const std::string& fileName);

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,7 +29,7 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName
   file_.Reset(fd);
 }
 
-int64_t TFileStream::Read(void* buffer, int64_t count) {
+int64_t TFileStream::SystemRead(void* buffer, int64_t count) {
   int64_t total = 0;
   while (total < count) {
     ssize_t n = ::read(file_.Get(), static_cast<char*>(buffer) + total, static_cast<size_t>(count - total));
@@ -40,7 +41,7 @@ int64_t TFileStream::Read(void* buffer, int64_t count) {
   return total;
 }
 
-int64_t TFileStream::Write(const void* buffer, int64_t count) {
+int64_t TFileStream::SystemWrite(const void* buffer, int64_t count) {
   int64_t total = 0;
   while (total < count) {
     ssize_t n =
@@ -53,10 +54,11 @@ int64_t TFileStream::Write(const void* buffer, int64_t count) {
   return total;
 }
 
-void TFileStream::Seek(int64_t position) {
+void TFileStream::SystemSeek(int64_t position) {
   if (position < 0 || ::lseek(file_.Get(), position, SEEK_SET) < 0)
     throw EStreamError("Cannot seek in file \"" + fileName_ + "\"");
   position_ = position;
+  systemBehind_ = false;
 }
 
 int64_t TFileStream::Size() const {
@@ -74,6 +76,21 @@ void TFileStream::SetSize(int64_t size) {
 void TFileStream::Flush() {
   if (::fsync(file_.Get()) != 0)
     throw EStreamError("Cannot write file \"" + fileName_ + "\". " + std::strerror(errno));
+}
+
+void TViewTraits::Close(Type view) noexcept {
+  ::munmap(const_cast<unsigned char*>(view.Data), static_cast<size_t>(view.Size));
+}
+
+bool TFileStream::MapView() {
+  struct stat st;
+  if (view_ || ::fstat(file_.Get(), &st) != 0 || st.st_size <= 0 ||
+      static_cast<uint64_t>(st.st_size) > SIZE_MAX)
+    return false;
+  void* data = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_SHARED, file_.Get(), 0);
+  if (data == MAP_FAILED) return false;
+  view_.Reset({static_cast<const unsigned char*>(data), st.st_size});
+  return true;
 }
 
 bool FileExists(const std::string& fileName) {

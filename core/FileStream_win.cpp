@@ -7,6 +7,12 @@
 namespace tarvolin {
 namespace {
 
+struct TMappingTraits {
+  using Type = HANDLE;
+  static Type Invalid() noexcept { return nullptr; }
+  static void Close(Type handle) noexcept { CloseHandle(handle); }
+};
+
 // ReadFile and WriteFile take 32-bit counts.
 constexpr int64_t MaxChunk = 1 << 30;
 
@@ -31,7 +37,7 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName
   file_.Reset(h);
 }
 
-int64_t TFileStream::Read(void* buffer, int64_t count) {
+int64_t TFileStream::SystemRead(void* buffer, int64_t count) {
   int64_t total = 0;
   while (total < count) {
     DWORD done = 0;
@@ -44,7 +50,7 @@ int64_t TFileStream::Read(void* buffer, int64_t count) {
   return total;
 }
 
-int64_t TFileStream::Write(const void* buffer, int64_t count) {
+int64_t TFileStream::SystemWrite(const void* buffer, int64_t count) {
   int64_t total = 0;
   while (total < count) {
     DWORD done = 0;
@@ -57,12 +63,13 @@ int64_t TFileStream::Write(const void* buffer, int64_t count) {
   return total;
 }
 
-void TFileStream::Seek(int64_t position) {
+void TFileStream::SystemSeek(int64_t position) {
   LARGE_INTEGER to;
   to.QuadPart = position;
   if (position < 0 || !SetFilePointerEx(file_.Get(), to, nullptr, FILE_BEGIN))
     throw EStreamError("Cannot seek in file \"" + fileName_ + "\"");
   position_ = position;
+  systemBehind_ = false;
 }
 
 int64_t TFileStream::Size() const {
@@ -75,11 +82,30 @@ int64_t TFileStream::Size() const {
 
 void TFileStream::SetSize(int64_t size) {
   int64_t at = position_;
-  Seek(size);
+  SystemSeek(size);
   if (!SetEndOfFile(file_.Get()))
     throw EStreamError("Cannot set the size of \"" + fileName_ + "\". " +
                        win::SystemErrorText(GetLastError()));
-  Seek(at);
+  SystemSeek(at);
+}
+
+void TViewTraits::Close(Type view) noexcept {
+  UnmapViewOfFile(view.Data);
+}
+
+bool TFileStream::MapView() {
+  LARGE_INTEGER size;
+  if (view_ || !GetFileSizeEx(file_.Get(), &size) || size.QuadPart <= 0 ||
+      static_cast<uint64_t>(size.QuadPart) > SIZE_MAX)
+    return false;
+  // The view keeps the mapping alive once it exists.
+  TUniqueHandle<TMappingTraits> mapping(
+      CreateFileMappingA(file_.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+  if (!mapping) return false;
+  void* data = MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, static_cast<SIZE_T>(size.QuadPart));
+  if (!data) return false;
+  view_.Reset({static_cast<const unsigned char*>(data), size.QuadPart});
+  return true;
 }
 
 void TFileStream::Flush() {

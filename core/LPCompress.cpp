@@ -19,34 +19,27 @@ constexpr const char* InvalidDataSize = "Error, invalid data size";
 
 }  // namespace
 
-// One deflate and one inflate state per stream, reset for every block: under
-// Wine this is several times faster than compress2/uncompress per entry and
-// gives the same bytes.
-struct TCompressionStream::TZlib {
-  z_stream deflater{};
-  z_stream inflater{};
-  bool deflaterReady = false;
-  bool inflaterReady = false;
-  std::vector<unsigned char> compressed;
+// One deflate state per compressor and one inflate state per stream, reset
+// for every block: under Wine this is several times faster than
+// compress2/uncompress per entry and gives the same bytes.
+struct TBlockCompressor::TDeflater {
+  z_stream stream{};
+  bool ready = false;
 
-  ~TZlib() {
-    if (deflaterReady) deflateEnd(&deflater);
-    if (inflaterReady) inflateEnd(&inflater);
+  ~TDeflater() {
+    if (ready) deflateEnd(&stream);
   }
 };
 
-TCompressionStream::TCompressionStream(const std::string& fileName, TFileMode mode)
-    : TFileStream(fileName, mode), zlib_(std::make_unique<TZlib>()) {}
+TBlockCompressor::TBlockCompressor() : deflater_(std::make_unique<TDeflater>()) {}
+TBlockCompressor::~TBlockCompressor() = default;
 
-TCompressionStream::~TCompressionStream() = default;
-
-int TCompressionStream::Write(const void* buffer, int count) {
-  z_stream& z = zlib_->deflater;
-  int code = zlib_->deflaterReady ? deflateReset(&z) : deflateInit(&z, Z_BEST_COMPRESSION);
+void TBlockCompressor::Compress(const void* buffer, int count, std::vector<unsigned char>& out) {
+  z_stream& z = deflater_->stream;
+  int code = deflater_->ready ? deflateReset(&z) : deflateInit(&z, Z_BEST_COMPRESSION);
   if (code != Z_OK) RaiseZlib(code, z);
-  zlib_->deflaterReady = true;
+  deflater_->ready = true;
 
-  auto& out = zlib_->compressed;
   out.resize(4 + deflateBound(&z, static_cast<uLong>(count)));
   z.next_in = static_cast<Bytef*>(const_cast<void*>(buffer));
   z.avail_in = static_cast<uInt>(count);
@@ -57,9 +50,30 @@ int TCompressionStream::Write(const void* buffer, int count) {
 
   // A block longer than a reader accepts would make the file unreadable.
   uint32_t length = static_cast<uint32_t>(z.total_out);
-  if (length > MaxBlockSize) throw ECompressionError(InvalidDataSize);
+  if (length > TCompressionStream::MaxBlockSize) throw ECompressionError(InvalidDataSize);
   WriteLE32(out.data(), length);
-  WriteBuffer(out.data(), 4 + length);
+  out.resize(4 + length);
+}
+
+struct TCompressionStream::TZlib {
+  TBlockCompressor deflater;
+  z_stream inflater{};
+  bool inflaterReady = false;
+  std::vector<unsigned char> compressed;
+
+  ~TZlib() {
+    if (inflaterReady) inflateEnd(&inflater);
+  }
+};
+
+TCompressionStream::TCompressionStream(const std::string& fileName, TFileMode mode)
+    : TFileStream(fileName, mode), zlib_(std::make_unique<TZlib>()) {}
+
+TCompressionStream::~TCompressionStream() = default;
+
+int TCompressionStream::Write(const void* buffer, int count) {
+  zlib_->deflater.Compress(buffer, count, zlib_->compressed);
+  WriteBuffer(zlib_->compressed.data(), static_cast<int64_t>(zlib_->compressed.size()));
   return count;
 }
 

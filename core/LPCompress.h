@@ -5,10 +5,30 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FileStream.h"
 
 namespace tarvolin {
+
+// Makes the blocks of such a file: the same bytes whichever thread or
+// compressor makes them, so that blocks can be made apart and written in order.
+class TBlockCompressor {
+ public:
+  TBlockCompressor();
+  ~TBlockCompressor();
+  TBlockCompressor(const TBlockCompressor&) = delete;
+  TBlockCompressor& operator=(const TBlockCompressor&) = delete;
+
+  // Replaces out by the block of count bytes: 4-byte length, then the zlib
+  // stream. Data that would not fit a valid block raises "Error, invalid data
+  // size".
+  void Compress(const void* buffer, int count, std::vector<unsigned char>& out);
+
+ private:
+  struct TDeflater;
+  std::unique_ptr<TDeflater> deflater_;
+};
 
 class TCompressionStream : public TFileStream {
  public:

@@ -133,27 +133,30 @@ void TTernaryTree::MatchPrefix(std::string_view pattern, size_t start, uint32_t 
   struct TFrame {
     uint32_t node;
     uint32_t pos;
-    bool visit;
   };
-  std::vector<TFrame> stack{{node, static_cast<uint32_t>(start), false}};
+  std::vector<TFrame> stack;
+  stack.reserve(64);
+  auto walk = [&](uint32_t child, size_t pos) {
+    if (child != 0) stack.push_back({child, static_cast<uint32_t>(pos)});
+  };
+  walk(node, start);
   while (!stack.empty() && !stop) {
     TFrame f = stack.back();
     stack.pop_back();
-    if (f.node == 0) continue;
     const TNode& n = Node(f.node);
-    if (f.visit) {
-      visit(n.Eq);
-      continue;
-    }
     uint8_t c = f.pos < pattern.size() ? static_cast<uint8_t>(pattern[f.pos]) : 0;
     bool any = c == '?' || c == 0;
-    // Pushed in reverse, so Lo is walked first, then the node, then Hi.
-    if (any || c > n.Split) stack.push_back({n.Hi, f.pos, false});
-    if (n.Split == 0 && n.End && c == 0)
-      stack.push_back({f.node, f.pos, true});
-    else if (n.Split != 0 && (any || c == n.Split))
-      stack.push_back({n.Eq, c == 0 ? f.pos : f.pos + 1, false});
-    if (any || c < n.Split) stack.push_back({n.Lo, f.pos, false});
+    if (n.Split == 0) {
+      // A key's end sorts before every character, so nothing lies below
+      // its Lo: its data comes next, then its Hi.
+      if (n.End && c == 0) visit(n.Eq);
+      walk(n.Hi, f.pos);
+      continue;
+    }
+    // Pushed in reverse, so Lo is walked first, then Eq, then Hi.
+    if (any || c > n.Split) walk(n.Hi, f.pos);
+    if (any || c == n.Split) walk(n.Eq, c == 0 ? f.pos : f.pos + 1);
+    if (any || c < n.Split) walk(n.Lo, f.pos);
   }
 }
 
@@ -182,23 +185,28 @@ void TTernaryTree::LoadIndex(const std::string& dictionaryFileName, const std::s
   if (count_ > 0) {
     postings_ = std::make_unique<TFileStream>(postingsFileName, TFileMode::OpenRead);
     postingsSize_ = postings_->Size();  // others may not write it while it is open
+    postings_->MapView();               // else runs are read as they are needed
   }
 }
 
-void TTernaryTree::ReadPostings(TKeyData data, std::vector<uint32_t>& ids, size_t base) {
+TPostingRun TTernaryTree::Run(TKeyData data, std::vector<unsigned char>& buffer) {
   const TPostingRef& ref = PostingRef(data);
   // A length that is no multiple of 4 or a run beyond the file's end can
   // only come from a damaged index; never read past the list.
   size_t count = ref.Length / 4;
   if (static_cast<int64_t>(ref.Offset) + static_cast<int64_t>(count) * 4 > postingsSize_)
     throw EStreamError("Stream read error");
-  ids.resize(base + count);
+  if (const unsigned char* view = postings_->View(); view && postingsSize_ <= postings_->ViewSize())
+    return {view + ref.Offset, count};
+  buffer.resize(count * 4);
   postings_->Seek(ref.Offset);
-  postings_->ReadBuffer(ids.data() + base, static_cast<int64_t>(count) * 4);
+  postings_->ReadBuffer(buffer.data(), static_cast<int64_t>(buffer.size()));
+  return {buffer.data(), count};
 }
 
-void TTernaryTree::OfferSingle(const std::vector<uint32_t>& ids, bool& stop) {
-  for (uint32_t id : ids) {
+void TTernaryTree::OfferSingle(const TPostingRun& run, bool& stop) {
+  for (size_t i = 0; i < run.Count; ++i) {
+    uint32_t id = run.Id(i);
     if (!CategoryAccepts(category_, id)) continue;
     if (matchCounter_ >= pageStart_ && delivered_ < pageSize_) (*onMatch_)(query_, id, delivered_);
     ++matchCounter_;
@@ -207,19 +215,33 @@ void TTernaryTree::OfferSingle(const std::vector<uint32_t>& ids, bool& stop) {
   if (delivered_ >= pageSize_) stop = true;
 }
 
-void TTernaryTree::OfferQualifying(const std::vector<uint32_t>& ids, bool& stop) {
-  for (uint32_t id : ids) {
-    if (!CategoryAccepts(category_, id)) continue;
+// The ids of the run found under every other keyword, in the run's order.
+// Both sides ascend by offset, so each failed look-up tells how far the run
+// may skip ahead.
+void TTernaryTree::OfferQualifying(const TPostingRun& run, std::vector<TKeywordPostings>& others,
+                                   bool& stop) {
+  for (TKeywordPostings& other : others) other.Rewind();
+  for (size_t i = 0; i < run.Count;) {
+    uint32_t id = run.Id(i);
+    uint64_t next = 0;
     bool qualifies = true;
-    for (int j = 0; j < keywordCount_ - 1 && qualifies; ++j) {
-      const auto& other = postingLists_[static_cast<size_t>(j)];
-      bool found = std::binary_search(other.begin(), other.end(), id);
-      qualifies = found != (exclusion_[static_cast<size_t>(j)] != 0);
+    for (TKeywordPostings& other : others) {
+      if (!other.Contains(id, next)) {
+        qualifies = false;
+        break;
+      }
     }
-    if (!qualifies) continue;
+    if (!qualifies) {
+      if (next == TKeywordPostings::Exhausted) break;
+      i = next == PostingOffset(id) ? i + 1 : run.Gallop(i + 1, static_cast<uint32_t>(next));
+      continue;
+    }
+    ++i;
+    if (!CategoryAccepts(category_, id)) continue;
     if (delivered_ >= pageSize_) break;
     if (matchCounter_ >= pageStart_) (*onMatch_)(query_, id, delivered_);
     ++matchCounter_;
+    if (delivered_ >= pageSize_) break;
   }
   if (delivered_ >= pageSize_) stop = true;
 }
@@ -250,37 +272,35 @@ void TTernaryTree::SearchPage(const std::string& query, int direction, int categ
   TWordList words;
   ParseWords(ignoreCase_ ? AnsiLowerCase(query) : query, SearchSeparators, words);
   keywordCount_ = words.Count();
-  exclusion_.clear();
-  postingLists_.clear();
-  std::vector<uint32_t> run;
-  for (int k = 0; k < keywordCount_ && postings_; ++k) {
-    keywordIndex_ = k;
-    exclusion_.push_back(0);
-    postingLists_.emplace_back();
-    bool last = k == keywordCount_ - 1;
-    bool stop = false;
-    MatchPrefix(words[k], 0, root_, stop, [&](TKeyData data) {
-      if (!last) {
-        ReadPostings(data, postingLists_.back(), postingLists_.back().size());
-        return;
-      }
-      ReadPostings(data, run, 0);
-      if (keywordCount_ == 1)
-        OfferSingle(run, stop);
-      else
-        OfferQualifying(run, stop);
-    });
-    if (!last) {
-      // Sorted, so that the last keyword's ids are looked up by bisection.
-      auto& list = postingLists_.back();
-      std::sort(list.begin(), list.end());
-      list.erase(std::unique(list.begin(), list.end()), list.end());
-      if (list.empty()) break;  // no id can qualify any more
-    }
-  }
-  exclusion_.clear();
-  postingLists_.clear();
+  if (keywordCount_ > 0 && postings_) Offer(words);
   onMatch_ = nullptr;
+}
+
+// The last keyword's keys offer their ids in key order; every earlier
+// keyword only filters them, so its runs are searched, never read whole.
+void TTernaryTree::Offer(const TWordList& words) {
+  std::vector<TKeywordPostings> others(static_cast<size_t>(keywordCount_ - 1));
+  std::vector<std::vector<unsigned char>> buffers;
+  bool stop = false;
+  for (int k = 0; k < keywordCount_ - 1; ++k) {
+    keywordIndex_ = k;
+    TKeywordPostings& other = others[static_cast<size_t>(k)];
+    MatchPrefix(words[k], 0, root_, stop, [&](TKeyData data) {
+      std::vector<unsigned char> buffer;
+      other.Add(Run(data, buffer));
+      if (!buffer.empty()) buffers.push_back(std::move(buffer));  // the run points into it
+    });
+    if (other.Total() == 0) return;  // no id can qualify
+  }
+  keywordIndex_ = keywordCount_ - 1;
+  std::vector<unsigned char> buffer;
+  MatchPrefix(words[keywordIndex_], 0, root_, stop, [&](TKeyData data) {
+    TPostingRun run = Run(data, buffer);
+    if (others.empty())
+      OfferSingle(run, stop);
+    else
+      OfferQualifying(run, others, stop);
+  });
 }
 
 }  // namespace tarvolin

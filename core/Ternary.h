@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "FileStream.h"
+#include "PostingRuns.h"
 
 namespace tarvolin {
+
+class TWordList;
 
 // Where a keyword's run of record ids lies in index.ix.
 struct TPostingRef {
@@ -88,9 +91,11 @@ class TTernaryTree {
   const TNode& Node(uint32_t index) const { return chunks_[index >> ChunkBits][index & ChunkMask]; }
   uint32_t NewNode(uint8_t split);
   std::string CaseKey(std::string_view key) const;
-  void ReadPostings(TKeyData data, std::vector<uint32_t>& ids, size_t base);
-  void OfferSingle(const std::vector<uint32_t>& ids, bool& stop);
-  void OfferQualifying(const std::vector<uint32_t>& ids, bool& stop);
+  // The key's run in index.ix: in the mapped file, else read into buffer.
+  TPostingRun Run(TKeyData data, std::vector<unsigned char>& buffer);
+  void Offer(const TWordList& words);
+  void OfferSingle(const TPostingRun& run, bool& stop);
+  void OfferQualifying(const TPostingRun& run, std::vector<TKeywordPostings>& others, bool& stop);
 
   // Nodes live in fixed chunks, so growing the pool never moves them and 32-bit
   // indices keep a node at 16 bytes on 64-bit systems too.
@@ -110,8 +115,6 @@ class TTernaryTree {
   std::vector<int> history_;
   std::string query_;
   const TOnMatch* onMatch_ = nullptr;
-  std::vector<uint8_t> exclusion_;                   // per keyword: its ids are forbidden
-  std::vector<std::vector<uint32_t>> postingLists_;  // per keyword, earlier ones sorted
 };
 
 }  // namespace tarvolin

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/AAWordParse.h"
@@ -13,9 +14,14 @@ namespace tarvolin {
 
 using namespace catalog_files;
 
-TCatalogBuilder::TCatalogBuilder(std::string dataFolder, int64_t sizeLimit)
+TCatalogBuilder::TCatalogBuilder(std::string dataFolder, int64_t sizeLimit, int threads)
     : folder_(std::move(dataFolder)), sizeLimit_(sizeLimit < MaxCatalogSize ? sizeLimit : MaxCatalogSize) {
   keywords_.SetIgnoreCase(true);
+  if (threads >= 2) {
+    compressor_ = std::make_unique<TCatalogCompressor>();
+    filling_.resize(BatchSize);
+    compressing_.resize(BatchSize);
+  }
   dictionary_ = std::make_unique<TFileStream>(File(NewDictionary), TFileMode::Create);
   dictionaryOut_ = std::make_unique<TBufferedWriter>(*dictionary_);
 }
@@ -34,17 +40,66 @@ void TCatalogBuilder::Begin() {
   rawPairsOut_ = std::make_unique<TBufferedWriter>(*rawPairs_);
 }
 
-bool TCatalogBuilder::Full() const {
+bool TCatalogBuilder::Full() {
+  Drain();
   return catalog_ && catalog_->Position() >= sizeLimit_;
 }
 
 bool TCatalogBuilder::AddEntry(const TCatalogEntry& entry, int itemType, std::string_view text) {
-  if (Full()) return false;
-  uint32_t id = MakeRecordId(itemType, static_cast<uint32_t>(catalog_->Position()));
-  AddKeywords(text, id);
-  catalog_->Write(&entry, sizeof entry);
+  if (!compressor_) {
+    if (Full()) return false;
+    uint32_t id = MakeRecordId(itemType, static_cast<uint32_t>(catalog_->Position()));
+    AddKeywords(text, id);
+    catalog_->Write(&entry, sizeof entry);
+    ++entries_;
+    return true;
+  }
+  // Waiting entries take at most this much each: whether this one still
+  // fits is only known for sure once they are written.
+  constexpr int64_t LongestBlock = 4 + TCompressionStream::MaxBlockSize;
+  int64_t waiting = static_cast<int64_t>(filled_ + compressingCount_);
+  if (catalog_->Position() + waiting * LongestBlock >= sizeLimit_ && Full()) return false;
+  TCatalogCompressor::TItem& item = filling_[filled_++];
+  item.Entry = entry;
+  item.ItemType = itemType;
+  item.Text.assign(text);
   ++entries_;
+  if (filled_ == BatchSize) Cycle();
   return true;
+}
+
+void TCatalogBuilder::Cycle() {
+  if (compressingCount_ > 0) compressor_->Finish();
+  std::swap(filling_, compressing_);
+  size_t written = std::exchange(compressingCount_, std::exchange(filled_, 0));
+  // The worker compresses the new batch while this thread writes the last.
+  compressor_->Start(compressing_, compressingCount_);
+  WriteBatch(filling_, written);
+}
+
+void TCatalogBuilder::Drain() {
+  if (!compressor_ || filled_ + compressingCount_ == 0) return;
+  Cycle();
+  compressor_->Finish();
+  WriteBatch(compressing_, std::exchange(compressingCount_, 0));
+}
+
+void TCatalogBuilder::WriteBatch(std::vector<TCatalogCompressor::TItem>& items, size_t count) {
+  std::vector<unsigned char>& blocks = batchBlocks_;
+  blocks.clear();
+  int64_t start = catalog_->Position();
+  auto flush = [&] { catalog_->WriteBuffer(blocks.data(), static_cast<int64_t>(blocks.size())); };
+  for (size_t i = 0; i < count; ++i) {
+    TCatalogCompressor::TItem& item = items[i];
+    if (item.Error) {
+      flush();
+      std::rethrow_exception(item.Error);
+    }
+    uint32_t offset = static_cast<uint32_t>(start + static_cast<int64_t>(blocks.size()));
+    AddKeywords(item.Text, MakeRecordId(item.ItemType, offset));
+    blocks.insert(blocks.end(), item.Block.begin(), item.Block.end());
+  }
+  flush();
 }
 
 void TCatalogBuilder::AddKeywords(std::string_view text, uint32_t id) {
@@ -70,6 +125,7 @@ void TCatalogBuilder::AddKeywords(std::string_view text, uint32_t id) {
 }
 
 void TCatalogBuilder::SortPostings(const TStopped& stopped) {
+  Drain();
   rawPairsOut_->Flush();
   rawPairsOut_.reset();
   rawPairs_.reset();
@@ -79,8 +135,6 @@ void TCatalogBuilder::SortPostings(const TStopped& stopped) {
   }
   DeleteFileIfExists(File(RawPairs));
 }
-
-namespace {}  // namespace
 
 void TCatalogBuilder::PackPostings(const TStopped& stopped, const TProgress& progress,
                                    const std::function<void()>& pace) {
@@ -135,6 +189,7 @@ void TCatalogBuilder::PackPostings(const TStopped& stopped, const TProgress& pro
 }
 
 void TCatalogBuilder::Close() {
+  if (catalog_) Drain();
   if (rawPairsOut_) rawPairsOut_->Flush();
   if (dictionaryOut_) dictionaryOut_->Flush();
   rawPairsOut_.reset();

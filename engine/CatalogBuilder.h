@@ -14,6 +14,7 @@
 #include "core/LPCompress.h"
 #include "core/Ternary.h"
 #include "engine/Catalog.h"
+#include "engine/CatalogCompressor.h"
 
 namespace tarvolin {
 
@@ -23,8 +24,10 @@ class TCatalogBuilder {
   using TProgress = std::function<void(const std::string& status)>;
 
   // Creates index.dat.tmp, empty. Entries are refused once the catalog has
-  // reached sizeLimit, at most what record ids can address.
-  explicit TCatalogBuilder(std::string dataFolder, int64_t sizeLimit = MaxCatalogSize);
+  // reached sizeLimit, at most what record ids can address. With two
+  // threads, entries are compressed in batches on this thread and a worker;
+  // the files are the same bytes as with one.
+  explicit TCatalogBuilder(std::string dataFolder, int64_t sizeLimit = MaxCatalogSize, int threads = 1);
   ~TCatalogBuilder();
   TCatalogBuilder(const TCatalogBuilder&) = delete;
   TCatalogBuilder& operator=(const TCatalogBuilder&) = delete;
@@ -37,7 +40,7 @@ class TCatalogBuilder {
   // nothing, once the catalog has reached the size its record ids can
   // address.
   bool AddEntry(const TCatalogEntry& entry, int itemType, std::string_view text);
-  bool Full() const;
+  bool Full();
   int EntryCount() const noexcept { return entries_; }
   int KeywordCount() const noexcept { return keywords_.Count(); }
 
@@ -58,7 +61,13 @@ class TCatalogBuilder {
   static void DeleteTemporaryFiles(const std::string& dataFolder);
 
  private:
+  static constexpr size_t BatchSize = 256;
   void AddKeywords(std::string_view text, uint32_t id);
+  // Hands the filled batch to the compressor and writes the one before.
+  void Cycle();
+  // Writes every entry still waiting.
+  void Drain();
+  void WriteBatch(std::vector<TCatalogCompressor::TItem>& items, size_t count);
   std::string File(const char* name) const { return folder_ + name; }
 
   std::string folder_;
@@ -68,6 +77,13 @@ class TCatalogBuilder {
   std::unique_ptr<TBufferedWriter> dictionaryOut_, rawPairsOut_;
   std::unique_ptr<TCompressionStream> catalog_;
   int entries_ = 0;
+
+  // Only with two threads: entries being filled in, and the batch being
+  // compressed meanwhile.
+  std::unique_ptr<TCatalogCompressor> compressor_;
+  std::vector<TCatalogCompressor::TItem> filling_, compressing_;
+  size_t filled_ = 0, compressingCount_ = 0;
+  std::vector<unsigned char> batchBlocks_;  // one write for a batch
 };
 
 }  // namespace tarvolin

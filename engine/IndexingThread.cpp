@@ -51,7 +51,8 @@ TIndexingThread::TIndexingThread(TSearchEngine& engine, int mode, std::vector<st
       mode_(mode),
       roots_(roots.empty() ? FixedDrives() : std::move(roots)),
       plugins_(pluginFolder),
-      builder_(folder_) {
+      // A run that keeps out of the user's way leaves the other core alone.
+      builder_(folder_, MaxCatalogSize, Background() ? 1 : 2) {
   thread_.Reset(CreateThread(nullptr, 0, ThreadEntry, this, 0, nullptr));
 }
 

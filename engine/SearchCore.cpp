@@ -52,6 +52,7 @@ bool TSearchCore::Open() {
   if (!loaded || !FileExists(File(Catalog))) return OpenEmpty();
   try {
     catalog_ = std::make_unique<TCompressionStream>(File(Catalog), TFileMode::OpenReadWrite);
+    catalog_->MapView();  // entries are read from memory where the system allows it
     return catalog_->Size() == 0;
   } catch (const EFileOpenError&) {
     return OpenLater();

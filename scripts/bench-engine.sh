@@ -2,8 +2,9 @@
 # Measures the search engine on a synthetic catalog, natively and under Wine,
 # and the same names in two peers: a plocate database (Debian's plocate, built
 # from the plain list of paths) and an SQLite FTS5 table of name, path and
-# description. Prints every figure and ours as a ratio to the best peer
-# (below 1: we are smaller or faster). plocate runs as one process a query:
+# description, plain and with prefix indexes of 2 to 6 characters. Prints
+# every figure and ours as a ratio to the best peer and to FTS5 with prefix
+# indexes (below 1: we are smaller or faster). plocate runs as one process a query:
 # its latencies are compared after taking off what starting a process costs.
 #
 #   scripts/bench-engine.sh [--entries N] [--runs N] DATA_FOLDER
@@ -126,22 +127,11 @@ spawn = spread([run_child(["true"])[0] for _ in range(runs)])
 for label in labels:
     plocate[label + "*"] = tuple(max(0.0, t - spawn[0]) for t in plocate[label])
 
-# SQLite FTS5, in this process: one transaction for the whole table.
-fts = os.path.join(peers, "fts.db")
-for name in (fts, fts + "-journal"):
-    if os.path.exists(name):
-        os.remove(name)
+# SQLite FTS5, in this process: one transaction for the whole table; once
+# plain and once with prefix indexes, which answer "word*" from the index
+# instead of scanning every term that begins so.
 with open(os.path.join(peers, "table.tsv"), encoding="latin-1") as f:
     rows = [line.rstrip("\n").split("\t") for line in f]
-start = time.perf_counter()
-connection = sqlite3.connect(fts)
-connection.execute("CREATE VIRTUAL TABLE t USING fts5(name, path, description)")
-with connection:
-    connection.executemany("INSERT INTO t VALUES (?, ?, ?)", rows)
-connection.close()
-sqlite = {"build": time.perf_counter() - start, "size": os.path.getsize(fts) / MiB}
-del rows
-
 fts_queries = {
     "common": "%s*" % queries["common"],
     "rare": "%s*" % queries["rare"],
@@ -150,47 +140,65 @@ fts_queries = {
     "phrase": queries["phrase"],
 }
 pattern = "%" + queries["wildcard"].replace("?", "_") + "%"
-before = rss()
-start = time.perf_counter()
-connection = sqlite3.connect(fts)
-connection.execute("SELECT * FROM t WHERE t MATCH ? LIMIT 10", (fts_queries["common"],)).fetchall()
-sqlite["load"] = (time.perf_counter() - start) * 1e3
-sqlite["memory"] = (rss() - before) / MiB
-for label in labels:
-    if label == "wildcard":  # FTS5 has no one-character wildcard: LIKE over the columns
-        sql = "SELECT * FROM t WHERE name LIKE ?1 OR path LIKE ?1 OR description LIKE ?1 LIMIT 10"
-        parameters = (pattern,)
-    elif label == "next":
-        sql, parameters = "SELECT * FROM t WHERE t MATCH ? LIMIT 10 OFFSET 10", (fts_queries["common"],)
-    else:
-        sql, parameters = "SELECT * FROM t WHERE t MATCH ? LIMIT 10", (fts_queries[label],)
-    times = []
-    for _ in range(runs):
-        start = time.perf_counter()
-        connection.execute(sql, parameters).fetchall()
-        times.append((time.perf_counter() - start) * 1e6)
-    sqlite[label] = spread(times)
-connection.close()
+
+
+def measure_sqlite(name, options):
+    fts = os.path.join(peers, name)
+    for old in (fts, fts + "-journal"):
+        if os.path.exists(old):
+            os.remove(old)
+    start = time.perf_counter()
+    connection = sqlite3.connect(fts)
+    connection.execute("CREATE VIRTUAL TABLE t USING fts5(name, path, description%s)" % options)
+    with connection:
+        connection.executemany("INSERT INTO t VALUES (?, ?, ?)", rows)
+    connection.close()
+    figures = {"build": time.perf_counter() - start, "size": os.path.getsize(fts) / MiB}
+    before = rss()
+    start = time.perf_counter()
+    connection = sqlite3.connect(fts)
+    connection.execute("SELECT * FROM t WHERE t MATCH ? LIMIT 10", (fts_queries["common"],)).fetchall()
+    figures["load"] = (time.perf_counter() - start) * 1e3
+    figures["memory"] = (rss() - before) / MiB
+    for label in labels:
+        if label == "wildcard":  # FTS5 has no one-character wildcard: LIKE over the columns
+            sql = "SELECT * FROM t WHERE name LIKE ?1 OR path LIKE ?1 OR description LIKE ?1 LIMIT 10"
+            parameters = (pattern,)
+        elif label == "next":
+            sql, parameters = "SELECT * FROM t WHERE t MATCH ? LIMIT 10 OFFSET 10", (fts_queries["common"],)
+        else:
+            sql, parameters = "SELECT * FROM t WHERE t MATCH ? LIMIT 10", (fts_queries[label],)
+        times = []
+        for _ in range(runs):
+            start = time.perf_counter()
+            connection.execute(sql, parameters).fetchall()
+            times.append((time.perf_counter() - start) * 1e6)
+        figures[label] = spread(times)
+    connection.close()
+    return figures
+
+
+sqlite = measure_sqlite("fts.db", "")
+prefixed = measure_sqlite("fts-prefix.db", ", prefix='2 3 4 5 6'")
+del rows
 
 # Rows: name, unit, our figure's key, plocate as measured, plocate as
-# compared (less the process start), SQLite.
-rows = [
-    ("build total", "s", "build.total_s", plocate["build"], plocate["build"], sqlite["build"]),
-    ("  add (compress + keywords)", "s", "build.add_s", None, None, None),
-    ("  sort postings", "s", "build.sort_s", None, None, None),
-    ("  pack postings", "s", "build.pack_s", None, None, None),
-    ("files total", "MiB", "size.total_mib", plocate["size"], plocate["size"], sqlite["size"]),
-    ("  cscdb.dat", "MiB", "size.cscdb_mib", None, None, None),
-    ("  index.dat", "MiB", "size.index_dat_mib", None, None, None),
-    ("  index.ix", "MiB", "size.index_ix_mib", None, None, None),
-    ("load (open + first query for SQLite)", "ms", "load.ms", None, None, sqlite["load"]),
-    ("memory after load (plocate: peak of a query)", "MiB", "load.rss_mib", plocate["memory"], plocate["memory"],
-     sqlite["memory"]),
-]
+# compared (less the process start), SQLite, SQLite with prefix indexes.
+rows = [("build total", "s", "build.total_s", plocate["build"], plocate["build"], sqlite["build"], prefixed["build"])]
+rows += [(name, "s", key, None, None, None, None) for name, key in (
+    ("  add (compress + keywords)", "build.add_s"), ("  sort postings", "build.sort_s"),
+    ("  pack postings", "build.pack_s"))]
+rows.append(("files total", "MiB", "size.total_mib", plocate["size"], plocate["size"], sqlite["size"], prefixed["size"]))
+rows += [(name, "MiB", key, None, None, None, None) for name, key in (
+    ("  cscdb.dat", "size.cscdb_mib"), ("  index.dat", "size.index_dat_mib"), ("  index.ix", "size.index_ix_mib"))]
+rows.append(("load (open + first query for SQLite)", "ms", "load.ms", None, None, sqlite["load"], prefixed["load"]))
+rows.append(("memory after load (plocate: peak of a query)", "MiB", "load.rss_mib", plocate["memory"],
+             plocate["memory"], sqlite["memory"], prefixed["memory"]))
 for label in labels:
     for which, index in (("median", 0), ("worst", 1)):
         rows.append(("%s %s [%s]" % (label, which, queries[label]), "us", "q.%s.%s_us" % (label, which),
-                     plocate[label][index], plocate[label + "*"][index], sqlite[label][index]))
+                     plocate[label][index], plocate[label + "*"][index], sqlite[label][index],
+                     prefixed[label][index]))
 
 
 def cell(value):
@@ -200,16 +208,22 @@ def cell(value):
 print()
 print("Engine benchmark: %d entries, %d keywords, %d runs a query, page size 10" %
       (native["entries"], native["keywords"], runs))
-print("%-58s %-4s %9s %9s %9s %9s %9s %8s %8s" %
-      ("figure", "unit", "native", "Wine", "plocate", "plocate*", "SQLite", "nat/best", "Wine/best"))
-for name, unit, key, p, net, s in rows:
+def ratio(value, base):
+    return "-" if base is None or value is None or base <= 0 else "%.3g" % (value / base)
+
+
+print("%-58s %-4s %9s %9s %9s %9s %9s %9s %8s %8s %8s %8s" %
+      ("figure", "unit", "native", "Wine", "plocate", "plocate*", "SQLite", "FTS5pfx", "nat/best", "Wine/best",
+       "nat/pfx", "Wine/pfx"))
+for name, unit, key, p, net, s, x in rows:
     ours, theirs = native.get(key), wine.get(key)
-    peers_known = [v for v in (net, s) if v is not None]
+    peers_known = [v for v in (net, s, x) if v is not None]
     best = min(peers_known) if peers_known else None
-    ratio = lambda v: "-" if best is None or v is None or best <= 0 else "%.2f" % (v / best)
-    print("%-58s %-4s %9s %9s %9s %9s %9s %8s %8s" %
-          (name, unit, cell(ours), cell(theirs), cell(p), cell(net), cell(s), ratio(ours), ratio(theirs)))
+    print("%-58s %-4s %9s %9s %9s %9s %9s %9s %8s %8s %8s %8s" %
+          (name, unit, cell(ours), cell(theirs), cell(p), cell(net), cell(s), cell(x), ratio(ours, best),
+           ratio(theirs, best), ratio(ours, x), ratio(theirs, x)))
 print("plocate includes starting its process; plocate* takes off the median start of /bin/true "
-      "(%.0f us, worst %.0f us); best = the lower of plocate* and SQLite" % spawn)
+      "(%.0f us, worst %.0f us); best = the lowest of plocate*, SQLite and FTS5pfx" % spawn)
+print("FTS5pfx: the same FTS5 table with prefix='2 3 4 5 6'; ratios below 1: ours is smaller or faster")
 print("wildcard in SQLite: LIKE '%s' over the three columns (FTS5 has no one-character wildcard)" % pattern)
 EOF

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,10 @@ using test::TTempFolder;
 
 uint32_t Read32(const std::vector<uint8_t>& b, size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+
+int64_t FileSize(const std::string& file) {
+  return static_cast<int64_t>(std::filesystem::file_size(file));
 }
 
 struct TDictionaryEntry {
@@ -116,25 +122,53 @@ TEST(CatalogBuilder, PackingReportsProgressAndStopsBetweenEntries) {
 }
 
 TEST(CatalogBuilder, StopsAddingBeforeRecordIdsWouldWrap) {
-  // The same rule as at 512 MiB, with a limit small enough to reach.
-  TTempFolder folder;
-  TCatalogBuilder builder(folder.Path(), 300);
-  builder.Begin();
-  TCatalogEntry entry;
-  int added = 0;
-  while (builder.AddEntry(entry, itFile, "word")) ++added;
-  EXPECT_TRUE(builder.Full());
-  EXPECT_GE(added, 2);
-  EXPECT_EQ(builder.EntryCount(), added);
-  EXPECT_FALSE(builder.AddEntry(entry, itFile, "word"));
-  builder.SortPostings([] { return false; });
-  builder.PackPostings([] { return false; }, nullptr);
-  builder.Close();
-  auto dictionary = ReadDictionary(folder.Path(NewDictionary));
-  ASSERT_EQ(dictionary.size(), 1u);
-  auto postings = test::ReadFileBytes(folder.Path(NewPostings));
-  EXPECT_EQ(dictionary[0].length, 4u * added);
-  for (int i = 0; i < added; ++i) EXPECT_LT(OffsetOf(Read32(postings, 4 * i)), 300u);
+  // The same rule as at 512 MiB, with limits small enough to reach; two
+  // threads stop at the same entry as one.
+  struct Case {
+    int64_t limit;
+    int threads;
+  };
+  for (const Case c : {Case{300, 1}, Case{300, 2}, Case{300000, 2}}) {
+    TTempFolder folder;
+    TCatalogBuilder builder(folder.Path(), c.limit, c.threads);
+    builder.Begin();
+    TCatalogEntry entry;
+    int added = 0;
+    while (builder.AddEntry(entry, itFile, "word")) SetField(entry.Name, std::to_string(++added));
+    EXPECT_TRUE(builder.Full());
+    EXPECT_GE(added, 2);
+    EXPECT_EQ(builder.EntryCount(), added);
+    EXPECT_FALSE(builder.AddEntry(entry, itFile, "word"));
+    builder.SortPostings([] { return false; });
+    builder.PackPostings([] { return false; }, nullptr);
+    builder.Close();
+    auto dictionary = ReadDictionary(folder.Path(NewDictionary));
+    ASSERT_EQ(dictionary.size(), 1u);
+    auto postings = test::ReadFileBytes(folder.Path(NewPostings));
+    EXPECT_EQ(dictionary[0].length, 4u * added);
+    for (int i = 0; i < added; ++i) EXPECT_LT(OffsetOf(Read32(postings, 4 * i)), uint32_t(c.limit));
+    // Every entry before the limit, and the last one beyond it.
+    EXPECT_GE(FileSize(folder.Path(NewCatalog)), c.limit);
+    EXPECT_LT(OffsetOf(Read32(postings, 4 * (added - 1))), uint32_t(c.limit));
+  }
+}
+
+TEST(CatalogBuilder, TwoThreadsWriteTheSameFilesAsOne) {
+  std::mt19937 random(7);
+  static const char* const words[] = {"alpha", "beta", "gamma", "delta", "notes", "report", "photo", "x"};
+  std::vector<test::TTestEntry> entries;
+  for (int i = 0; i < 2000; ++i) {  // several batches and a part of one
+    std::string text;
+    for (int n = 1 + static_cast<int>(random() % 6); n > 0; --n)
+      text += std::string(" ") + words[random() % 8];
+    entries.push_back({i % 7 == 0 ? itTask : itFile, i % 7 == 0 ? "TASK" : "", "C:\\" + text + ".txt", text});
+  }
+  TTempFolder one, two;
+  test::BuildCatalog(one.Path(), entries, 1);
+  test::BuildCatalog(two.Path(), entries, 2);
+  for (const char* name : {NewCatalog, NewDictionary, NewPostings})
+    EXPECT_EQ(test::ReadFileBytes(one.Path(name)), test::ReadFileBytes(two.Path(name))) << name;
+  EXPECT_GT(test::ReadFileBytes(one.Path(NewCatalog)).size(), 50000u);
 }
 
 }  // namespace

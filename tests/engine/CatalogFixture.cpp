@@ -18,8 +18,8 @@ void AddTestEntry(TCatalogBuilder& builder, const TTestEntry& item) {
   builder.AddEntry(entry, item.type, text);
 }
 
-void BuildCatalog(const std::string& folder, const std::vector<TTestEntry>& entries) {
-  TCatalogBuilder builder(folder);
+void BuildCatalog(const std::string& folder, const std::vector<TTestEntry>& entries, int threads) {
+  TCatalogBuilder builder(folder, MaxCatalogSize, threads);
   builder.Begin();
   for (const TTestEntry& item : entries) AddTestEntry(builder, item);
   auto never = [] { return false; };

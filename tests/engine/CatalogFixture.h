@@ -27,8 +27,8 @@ struct TTestEntry {
 
 // Indexes the entries as the indexing run does (tasks and applets by name,
 // description and command or path; everything else by description and path)
-// into the new-file names of folder.
-void BuildCatalog(const std::string& folder, const std::vector<TTestEntry>& entries);
+// into the new-file names of folder, with the builder's threads.
+void BuildCatalog(const std::string& folder, const std::vector<TTestEntry>& entries, int threads = 1);
 void AddTestEntry(TCatalogBuilder& builder, const TTestEntry& item);
 std::vector<TTestEntry> TestFiles(int count, const std::string& word);
 // Renames the new files of a build to the live names, as a swap does.

@@ -242,6 +242,29 @@ TEST_F(Indexing, IndexesAPreparedTreeAndSearchesIt) {
   EXPECT_TRUE(Search(*engine, "c").size() < quill.size() + ledger.size() + 100);
 }
 
+TEST_F(Indexing, BothCoresBuildTheSameFilesAsOne) {
+  // A background run builds on one thread, a fast one on two; enough files
+  // for several of the builder's batches.
+  PrepareTree();
+  for (int i = 0; i < 600; ++i)
+    WriteText(tree_ + "many\\" + std::to_string(i % 7) + "\\entry " + std::to_string(i) + ".tvdoc", "x");
+  std::vector<std::vector<uint8_t>> built[2];
+  const int modes[2] = {imScheduled, imFast};
+  for (int k = 0; k < 2; ++k) {
+    data_folder_ = data_.Path(k == 0 ? "one\\" : "two\\");
+    fs::create_directories(data_folder_);
+    auto engine = StartEngine(modes[k]);
+    ASSERT_TRUE(
+        window_.PumpUntil([&] { return window_.ended > k && !engine->Indexing() && engine->SearchIdle(); }));
+    ASSERT_TRUE(window_.errors.empty()) << window_.errors[0];
+    engine.reset();  // the live files are closed
+    for (const char* name : {"cscdb.dat", "index.dat", "index.ix"})
+      built[k].push_back(test::ReadFileBytes(data_folder_ + name));
+  }
+  EXPECT_GT(built[0][0].size(), 600u * 20);
+  for (size_t f = 0; f < 3; ++f) EXPECT_EQ(built[0][f], built[1][f]) << f;
+}
+
 TEST_F(Indexing, AStopDuringTheWalkKeepsTheLiveFiles) {
   PrepareTree();
   auto engine = StartEngine();
