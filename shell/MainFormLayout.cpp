@@ -35,6 +35,14 @@ const TToolButton ToolButtons[] = {
     {idHideToolButton, "&Hide", BTNS_CHECK, TBSTATE_ENABLED},
 };
 
+// A quick second click on a page button is a double click: it would ask for
+// a page beyond the one on its way, so it counts as nothing.
+LRESULT CALLBACK PageButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                DWORD_PTR) noexcept {
+  if (message == WM_LBUTTONDBLCLK) return 0;
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
 HWND Child(HWND parent, DWORD exStyle, const char* cls, const char* text, DWORD style, int id) {
   return CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, parent,
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr),
@@ -70,6 +78,8 @@ void TMainForm::CreateControls() {
   NavigateNext = Child(NavigatePanel, 0, "BUTTON", ">", BS_PUSHBUTTON | WS_DISABLED, idNavigateNext);
   for (HWND button : {ScheduleSelected, NavigatePrevious, NavigateNext})
     SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), 0);
+  SetWindowSubclass(NavigatePrevious, PageButtonProc, 1, 0);
+  SetWindowSubclass(NavigateNext, PageButtonProc, 1, 0);
 
   Listbox = Child(window_, 0, "LISTBOX", nullptr,
                   LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL,

@@ -407,15 +407,22 @@ void TMainForm::HideMainWindow(bool force) {
   TrayData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   TrayData.hIcon = TrayIconPressed;
   Shell_NotifyIconA(NIM_MODIFY, &TrayData);
+  // The user may act meanwhile, even choose Exit: the quit request then
+  // goes back to the main loop, and the window is gone.
   DWORD start = GetTickCount();
   while (GetTickCount() - start < 1000) {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(message.wParam));
+        return;
+      }
       TranslateMessage(&message);
       DispatchMessageA(&message);
     }
     Sleep(10);
   }
+  if (!window_) return;
   TrayData.hIcon = TrayIcon;
   Shell_NotifyIconA(NIM_MODIFY, &TrayData);
 }

@@ -58,6 +58,7 @@ void TMainForm::ClearResults(LPARAM lParam) {
     EnableNavigate(NavigateNext, nextArmed_, false);
     EnableNavigate(NavigatePrevious, previousArmed_, false);
     statusCaption_.clear();
+    SetWindowTextA(NavigatePanel, "");
     InvalidateRect(NavigatePanel, nullptr, FALSE);
     EnableWindow(ScheduleSelected, FALSE);
   }
@@ -95,6 +96,7 @@ void TMainForm::ShowStatus(WPARAM wParam) {
 
 // A click before the page arrives finds the button disarmed: one page turns.
 void TMainForm::NavigateClick(bool next) {
+  SetFocus(Edit);  // typing goes on in the box
   bool& armed = next ? nextArmed_ : previousArmed_;
   if (!armed) return;
   int category = SelectedCategory();

@@ -38,11 +38,41 @@ std::string Json(const std::string& text) {
   return out + "\"";
 }
 
+std::string Utf8(const wchar_t* text) {
+  char out[4096] = {};
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, out, sizeof out, nullptr, nullptr);
+  return out;
+}
+
+// Wide messages: Wine hands texts between processes as UTF-16.
 std::string WindowText(HWND window) {
-  char text[1024] = {};
-  SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
+  wchar_t text[1024] = {};
+  SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
                       nullptr);
-  return text;
+  return Utf8(text);
+}
+
+std::string ItemText(HWND control, UINT message, int index) {
+  wchar_t text[2048] = {};
+  SendMessageW(control, message, index, reinterpret_cast<LPARAM>(text));
+  return Utf8(text);
+}
+
+// A tool bar button's rectangle on the screen, asked for through memory in
+// the program's own process, where the tool bar writes it.
+RECT ToolButtonRect(HWND toolBar, int id) {
+  RECT rect{};
+  DWORD pid = 0;
+  GetWindowThreadProcessId(toolBar, &pid);
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+  if (!process) return rect;
+  void* remote = VirtualAllocEx(process, nullptr, sizeof rect, MEM_COMMIT, PAGE_READWRITE);
+  if (remote && SendMessageA(toolBar, 0x433 /* TB_GETRECT */, id, reinterpret_cast<LPARAM>(remote)))
+    ReadProcessMemory(process, remote, &rect, sizeof rect, nullptr);
+  if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  MapWindowPoints(toolBar, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
 }
 
 std::string ClassOf(HWND window) {
@@ -178,27 +208,23 @@ int State() {
       << ",\"previous\":" << (IsWindowEnabled(previous) ? "true" : "false")
       << ",\"previousRect\":" << Rect(previous) << ",\"toolBar\":" << Rect(toolBar)
       << ",\"listRect\":" << Rect(list);
-  const int buttons[] = {1102, 1103, 1104, 1105, 1106};
-  out << ",\"checked\":[";
+  const int buttons[] = {1100, 1102, 1103, 1104, 1105, 1106, 1107};
+  out << ",\"checked\":{";
   for (int id : buttons)
-    out << (id == buttons[0] ? "" : ",") << (SendMessageA(toolBar, 0x40A, id, 0) ? 1 : 0);
-  out << "],\"buttonRects\":{";
+    out << (id == buttons[0] ? "" : ",") << "\"" << id
+        << "\":" << (SendMessageA(toolBar, 0x40A, id, 0) ? 1 : 0);
+  out << "},\"buttonRects\":{";
   for (int id : buttons) {
-    RECT r{};
-    SendMessageA(toolBar, 0x433 /* TB_GETRECT */, id, reinterpret_cast<LPARAM>(&r));
-    POINT corner{r.left, r.top}, end{r.right, r.bottom};
-    ClientToScreen(toolBar, &corner);
-    ClientToScreen(toolBar, &end);
-    out << (id == buttons[0] ? "" : ",") << "\"" << id << "\":[" << corner.x << "," << corner.y << ","
-        << end.x << "," << end.y << "]";
+    RECT r = ToolButtonRect(toolBar, id);
+    out << (id == buttons[0] ? "" : ",") << "\"" << id << "\":[" << r.left << "," << r.top << "," << r.right
+        << "," << r.bottom << "]";
   }
   int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
   out << "},\"selected\":" << static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0)) << ",\"rows\":[";
-  for (int i = 0; i < count; ++i) {
-    char text[2048] = {};
-    SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
-    out << (i ? "," : "") << Json(text);
-  }
+  for (int i = 0; i < count; ++i) out << (i ? "," : "") << Json(ItemText(list, LB_GETTEXT, i));
+  int entries = static_cast<int>(SendMessageA(edit, CB_GETCOUNT, 0, 0));
+  out << "],\"history\":[";
+  for (int i = 0; i < entries; ++i) out << (i ? "," : "") << Json(ItemText(edit, CB_GETLBTEXT, i));
   out << "]}";
   std::printf("%s\n", out.str().c_str());
   return 0;
@@ -239,6 +265,14 @@ int TopWindows() {
   return 0;
 }
 
+// A button of a top-level window, found by their texts.
+int Button(const char* title, const char* text) {
+  HWND window = FindWindowA(nullptr, title);
+  HWND button = window ? FindWindowExA(window, nullptr, "Button", text) : nullptr;
+  std::printf("{\"rect\":%s}\n", button ? Rect(button).c_str() : "null");
+  return button ? 0 : 1;
+}
+
 int SetClipboard(const char* text) {
   if (!OpenClipboard(nullptr)) return 2;
   EmptyClipboard();
@@ -260,6 +294,16 @@ int GetClipboard() {
   }
   CloseClipboard();
   std::printf("{\"text\":%s}\n", Json(text).c_str());
+  return 0;
+}
+
+int Wait(const char* pid, const char* ms) {
+  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, std::stoul(pid));
+  bool ended = !process || WaitForSingleObject(process, std::stoul(ms)) == WAIT_OBJECT_0;
+  DWORD code = 0;
+  if (process) GetExitCodeProcess(process, &code);
+  if (process) CloseHandle(process);
+  std::printf("{\"ended\":%s,\"exit\":%lu}\n", ended ? "true" : "false", code);
   return 0;
 }
 
@@ -301,6 +345,8 @@ int main(int argc, char** argv) {
   if (command == "windows") return TopWindows();
   if (command == "clipboard-set" && argc == 3) return SetClipboard(argv[2]);
   if (command == "clipboard-get") return GetClipboard();
+  if (command == "button" && argc == 4) return Button(argv[2], argv[3]);
+  if (command == "wait" && argc == 4) return Wait(argv[2], argv[3]);
   if (command == "kill" && argc == 3) return Kill(argv[2]);
   return 2;
 }
