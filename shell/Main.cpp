@@ -6,6 +6,8 @@
 
 #include "shell/SingleInstance.h"
 #include "shell/engineunit.h"
+#include "win/CommonControls.h"
+#include "win/MessageLoop.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   using namespace tarvolin;
@@ -15,19 +17,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     ActivateRunningInstance();
     return 0;
   }
+  win::InitCommonControls();
   // The shell's context menus and drag and drop want a single-threaded
   // apartment on the window's thread.
   OleInitialize(nullptr);
-  int code = 0;
+  int code = 1;
   {
     TMainForm form;
-    if (!form.Create(instance)) return 1;
-    MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-    code = static_cast<int>(message.wParam);
+    if (form.Create(instance)) code = win::RunMessageLoop();
   }
   OleUninitialize();
   return code;
