@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "Errors.h"
@@ -70,6 +71,11 @@ void TFileStream::SetSize(int64_t size) {
     throw EStreamError("Cannot set the size of \"" + fileName_ + "\". " + std::strerror(errno));
 }
 
+void TFileStream::Flush() {
+  if (::fsync(file_.Get()) != 0)
+    throw EStreamError("Cannot write file \"" + fileName_ + "\". " + std::strerror(errno));
+}
+
 bool FileExists(const std::string& fileName) {
   struct stat st;
   return ::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -84,6 +90,10 @@ bool RenameFile(const std::string& oldName, const std::string& newName) {
   if (::link(oldName.c_str(), newName.c_str()) != 0) return false;
   ::unlink(oldName.c_str());
   return true;
+}
+
+bool MoveFileOver(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 std::string ExtractFilePath(const std::string& fileName) {

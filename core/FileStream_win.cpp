@@ -79,6 +79,11 @@ void TFileStream::SetSize(int64_t size) {
   Seek(at);
 }
 
+void TFileStream::Flush() {
+  if (!FlushFileBuffers(file_.Get()))
+    throw EStreamError("Cannot write file \"" + fileName_ + "\". " + SystemMessage(GetLastError()));
+}
+
 bool FileExists(const std::string& fileName) {
   DWORD attributes = GetFileAttributesA(fileName.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -90,6 +95,11 @@ bool DeleteFileIfExists(const std::string& fileName) {
 
 bool RenameFile(const std::string& oldName, const std::string& newName) {
   return MoveFileA(oldName.c_str(), newName.c_str()) != 0;
+}
+
+// Write-through: the call returns only when the rename is on the disk.
+bool MoveFileOver(const std::string& from, const std::string& to) {
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 std::string ExtractFilePath(const std::string& fileName) {
