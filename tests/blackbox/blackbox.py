@@ -360,6 +360,25 @@ class BlackBox(unittest.TestCase):
         for name in ("tarvolin.ini", "webmenu.ini", "scheduler.dat"):
             self.assertTrue(os.path.exists(os.path.join(H.data_folder(), name)), name)
 
+    def test_web_hotkey_searches_the_selection_of_another_window(self):
+        H.start()
+        lines = os.path.join(H.drive_c, "blackbox", "lines.txt")
+        with open(lines, "w", newline="\r\n") as f:
+            f.write("first line\n\tsecond  line\nthird\n")
+        notepad = H.probe("start", "notepad.exe", BOX + "lines.txt")["pid"]
+        try:
+            window = H.wait_for(lambda: [w for w in H.probe("windows") if w["pid"] == notepad
+                                         and w["class"] == "Notepad"], "Notepad")[0]
+            H.click_rect(window["rect"])
+            H.key("ctrl+a")
+            H.probe_plain("clipboard-set", "kept text")
+            H.key("ctrl+alt+g")
+            text = H.wait_for(H.records_text, "the browser to run")
+            self.assertIn("search?q=first+line+second+line+third", text)
+            H.wait_for(lambda: H.probe("clipboard-get")["text"] == "kept text", "the clipboard restored")
+        finally:
+            H.probe_plain("kill", str(notepad))
+
     def test_fatal_indexing_error_ends_the_program(self):
         H.prepare([], catalog=False, files={"cscdb.tmp": None, "cscdb.tmp/keep": "locked"})
         H.start(wait_hidden=False)
