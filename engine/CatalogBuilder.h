@@ -80,10 +80,11 @@ class TCatalogBuilder {
 
   // Only with two threads: entries being filled in, and the batch being
   // compressed meanwhile.
-  std::unique_ptr<TCatalogCompressor> compressor_;
   std::vector<TCatalogCompressor::TItem> filling_, compressing_;
   size_t filled_ = 0, compressingCount_ = 0;
   std::vector<unsigned char> batchBlocks_;  // one write for a batch
+  // Last, so that its worker is joined before the batch it may work on goes.
+  std::unique_ptr<TCatalogCompressor> compressor_;
 };
 
 }  // namespace tarvolin
