@@ -2,21 +2,10 @@
 
 #include "Errors.h"
 #include "FileStream.h"
+#include "win/Text.h"
 
 namespace tarvolin {
 namespace {
-
-std::string SystemMessage(DWORD error) {
-  char* text = nullptr;
-  DWORD n = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-      error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string message = n ? std::string(text, n) : "error " + std::to_string(error);
-  LocalFree(text);
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
-    message.pop_back();
-  return message;
-}
 
 // ReadFile and WriteFile take 32-bit counts.
 constexpr int64_t MaxChunk = 1 << 30;
@@ -34,7 +23,7 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const char* verb = mode == TFileMode::Create ? "Cannot create file \"" : "Cannot open file \"";
-    throw EStreamError(verb + fileName + "\". " + SystemMessage(GetLastError()));
+    throw EStreamError(verb + fileName + "\". " + win::SystemErrorText(GetLastError()));
   }
   file_.Reset(h);
 }
@@ -76,7 +65,8 @@ void TFileStream::Seek(int64_t position) {
 int64_t TFileStream::Size() const {
   LARGE_INTEGER size;
   if (!GetFileSizeEx(file_.Get(), &size))
-    throw EStreamError("Cannot get the size of \"" + fileName_ + "\". " + SystemMessage(GetLastError()));
+    throw EStreamError("Cannot get the size of \"" + fileName_ + "\". " +
+                       win::SystemErrorText(GetLastError()));
   return size.QuadPart;
 }
 
@@ -84,7 +74,8 @@ void TFileStream::SetSize(int64_t size) {
   int64_t at = position_;
   Seek(size);
   if (!SetEndOfFile(file_.Get()))
-    throw EStreamError("Cannot set the size of \"" + fileName_ + "\". " + SystemMessage(GetLastError()));
+    throw EStreamError("Cannot set the size of \"" + fileName_ + "\". " +
+                       win::SystemErrorText(GetLastError()));
   Seek(at);
 }
 

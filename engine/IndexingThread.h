@@ -15,15 +15,11 @@
 #include "engine/Describe.h"
 #include "engine/IndexingRun.h"
 #include "win/Handles.h"
+#include "win/Messages.h"
 
 namespace tarvolin {
 
 class TSearchEngine;
-
-// Sent (not posted) to the main window with the status text in lParam (a
-// zero-terminated string, valid during the call): it shows the text in its
-// status bar; an empty text clears it.
-constexpr UINT WM_INDEXING_PROGRESS = WM_APP + 100;
 
 class TIndexingThread : public TIndexingRun {
  public:

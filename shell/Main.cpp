@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include "SingleInstance.h"
+#include "win/CommonControls.h"
+#include "win/MessageLoop.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   using namespace tarvolin;
@@ -12,10 +14,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     ActivateRunningInstance();
     return 0;
   }
-  MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-  return static_cast<int>(message.wParam);
+  win::InitCommonControls();
+  return win::RunMessageLoop();
 }

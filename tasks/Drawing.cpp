@@ -5,13 +5,15 @@
 #include <gdiplus.h>
 
 #include <memory>
-#include <mutex>
 #include <utility>
 #include <vector>
 
 #include "tasks/DrawingMath.h"
 #include "tasks/SystemCalls.h"
+#include "win/GdiPlus.h"
 #include "win/Handles.h"
+#include "win/Text.h"
+#include "win/Window.h"
 
 namespace tarvolin {
 
@@ -63,39 +65,6 @@ void PaintGradient(HDC dc, int length, COLORREF start, COLORREF end, LineEnds li
 
 constexpr const char* ZoomClassName = "TarvolinZoomForm";
 
-void RegisterZoomClass() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = ZoomClassName;
-    RegisterClassExA(&windowClass);
-  });
-}
-
-// GDI+ is started once, on first use, and left running for the process.
-bool StartGdiPlus() {
-  static bool started = [] {
-    ULONG_PTR token = 0;
-    Gdiplus::GdiplusStartupInput input;
-    return Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok;
-  }();
-  return started;
-}
-
-std::wstring WideFileName(const std::string& fileName) {
-  int length = MultiByteToWideChar(CP_ACP, 0, fileName.c_str(), -1, nullptr, 0);
-  if (length <= 0) return {};
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, fileName.c_str(), -1, wide.data(), length);
-  wide.resize(static_cast<size_t>(length - 1));
-  return wide;
-}
-
 // The GDI+ objects of one conversion, released on every path.
 struct TImageDeleter {
   void operator()(Gdiplus::GpImage* image) const { Gdiplus::DllExports::GdipDisposeImage(image); }
@@ -129,14 +98,21 @@ void GradientVertical(HDC dc, const RECT& rect, COLORREF startColour, COLORREF e
 }
 
 void AnimateZoom(const RECT& from, const RECT& to, int delayMs) {
-  RegisterZoomClass();
+  win::TWindow::RegisterClass(ZoomClassName, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 0);
   // A dialog-framed popup without caption buttons, 100 of 255 opaque; it
   // never takes the activation from the window the user is in.
-  HWND form =
-      CreateWindowExA(WS_EX_LAYERED | WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
-                      ZoomClassName, "", WS_POPUP | WS_CAPTION, from.left, from.top, from.right - from.left,
-                      from.bottom - from.top, OwnerWindow(), nullptr, GetModuleHandleA(nullptr), nullptr);
-  if (form == nullptr) return;
+  win::TWindow zoom;  // the translucent frame only has to exist and move
+  win::TCreateParams params;
+  params.ClassName = ZoomClassName;
+  params.Style = WS_POPUP | WS_CAPTION;
+  params.ExStyle = WS_EX_LAYERED | WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
+  params.X = from.left;
+  params.Y = from.top;
+  params.Width = from.right - from.left;
+  params.Height = from.bottom - from.top;
+  params.Parent = OwnerWindow();
+  if (!zoom.Create(params)) return;
+  HWND form = zoom.Handle();
   auto setAttributes =
       LookUpFunction<BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD)>("user32.dll", "SetLayeredWindowAttributes");
   if (setAttributes) setAttributes(form, 0, 100, LWA_ALPHA);
@@ -149,14 +125,13 @@ void AnimateZoom(const RECT& from, const RECT& to, int delayMs) {
     UpdateWindow(form);
     Sleep(static_cast<DWORD>(delayMs > 0 ? delayMs : 0));
   }
-  DestroyWindow(form);
 }
 
 HICON ImageFileIcon(const std::string& fileName, int width, int height) {
   using namespace Gdiplus;
   using namespace Gdiplus::DllExports;
-  if (width <= 0 || height <= 0 || !StartGdiPlus()) return nullptr;
-  std::wstring wideName = WideFileName(fileName);
+  if (width <= 0 || height <= 0 || !win::StartGdiPlus()) return nullptr;
+  std::wstring wideName = win::WideFromAnsi(fileName);
   GpImage* loaded = nullptr;
   if (wideName.empty() || GdipLoadImageFromFile(wideName.c_str(), &loaded) != Ok) return nullptr;
   TGdipImage image(loaded);

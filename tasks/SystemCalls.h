@@ -12,6 +12,7 @@
 #include <string>
 
 #include "win/Module.h"
+#include "win/Text.h"
 
 namespace tarvolin {
 
@@ -52,7 +53,6 @@ Function LookUpFunction(const char* library, const char* name) noexcept {
   return module ? win::ModuleFunction<Function>(module, name) : nullptr;
 }
 
-// The system's text for an error code, without the line break at its end.
-std::string SystemErrorText(DWORD code);
+using win::SystemErrorText;
 
 }  // namespace tarvolin

@@ -7,20 +7,14 @@ constexpr const char* ClassName = "TarvolinTestWindow";
 }
 
 TTestWindow::TTestWindow() {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = Proc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = ClassName;
-  RegisterClassA(&wc);  // fails harmlessly once the class exists
-  window_ = CreateWindowExA(0, ClassName, "", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr, wc.hInstance,
-                            nullptr);
-  // Bound only now: during creation the derived class does not exist yet.
-  SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-}
-
-TTestWindow::~TTestWindow() {
-  SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
-  DestroyWindow(window_);
+  RegisterClass(ClassName);
+  win::TCreateParams params;
+  params.ClassName = ClassName;
+  params.Style = WS_OVERLAPPED;
+  params.X = params.Y = 0;
+  params.Width = params.Height = 100;
+  Create(params);
+  constructed_ = true;
 }
 
 void TTestWindow::PumpPending() {
@@ -38,11 +32,10 @@ bool TTestWindow::PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) 
   }
 }
 
-LRESULT CALLBACK TTestWindow::Proc(HWND window, UINT id, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<TTestWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+LRESULT TTestWindow::HandleMessage(UINT id, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
-  if (self && self->HandleMessage(id, wParam, lParam, result)) return result;
-  return DefWindowProcA(window, id, wParam, lParam);
+  if (constructed_ && HandleMessage(id, wParam, lParam, result)) return result;
+  return DefaultHandler(id, wParam, lParam);
 }
 
 }  // namespace tarvolin::test

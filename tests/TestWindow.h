@@ -6,16 +6,14 @@
 
 #include <functional>
 
+#include "win/Window.h"
+
 namespace tarvolin::test {
 
-class TTestWindow {
+class TTestWindow : public win::TWindow {
  public:
   TTestWindow();
-  virtual ~TTestWindow();
-  TTestWindow(const TTestWindow&) = delete;
-  TTestWindow& operator=(const TTestWindow&) = delete;
 
-  HWND Handle() const noexcept { return window_; }
   // Dispatches messages until done() holds; false when timeoutMs passed first.
   bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 60000);
   void PumpPending();
@@ -25,8 +23,9 @@ class TTestWindow {
   virtual bool HandleMessage(UINT id, WPARAM wParam, LPARAM lParam, LRESULT& result) = 0;
 
  private:
-  static LRESULT CALLBACK Proc(HWND window, UINT id, WPARAM wParam, LPARAM lParam);
-  HWND window_ = nullptr;
+  LRESULT HandleMessage(UINT id, WPARAM wParam, LPARAM lParam) final;
+  // The derived class exists only once the constructor has returned.
+  bool constructed_ = false;
 };
 
 }  // namespace tarvolin::test

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <shtypes.h>
+
 #include "core/UniqueHandle.h"
 
 namespace tarvolin::win {
@@ -32,6 +34,12 @@ struct TRegKeyTraits {
   static void Close(Type h) noexcept { RegCloseKey(h); }
 };
 
+struct TItemIdListTraits {  // shell item id lists the shell allocated
+  using Type = LPITEMIDLIST;
+  static Type Invalid() noexcept { return nullptr; }
+  static void Close(Type h) noexcept { CoTaskMemFree(h); }
+};
+
 template <typename GdiObject>
 struct TGdiTraits {
   using Type = GdiObject;
@@ -43,6 +51,7 @@ using THandle = TUniqueHandle<TKernelHandleTraits>;
 using TIcon = TUniqueHandle<TIconTraits>;
 using TMenu = TUniqueHandle<TMenuTraits>;
 using TRegKey = TUniqueHandle<TRegKeyTraits>;
+using TItemIdList = TUniqueHandle<TItemIdListTraits>;
 using TBrush = TUniqueHandle<TGdiTraits<HBRUSH>>;
 using TFont = TUniqueHandle<TGdiTraits<HFONT>>;
 using TBitmap = TUniqueHandle<TGdiTraits<HBITMAP>>;

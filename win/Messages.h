@@ -22,6 +22,22 @@ constexpr UINT WM_INDEXING_STARTED = 11056;
 constexpr UINT WM_INDEXING_ENDED = 11057;
 constexpr UINT WM_INDEXING_ERROR = 11058;
 constexpr UINT WM_INDEXING_STATUS = 11059;
+// Sent (not posted) to the main window with the status text in lParam (a
+// zero-terminated string, valid during the call): it shows the text in its
+// status bar; an empty text clears it.
+constexpr UINT WM_INDEXING_PROGRESS = WM_APP + 100;
+
+// Between the preview player and the window it reports to.
+constexpr UINT WM_PLAYER_STARTED = 12025;  // posted: a file has started playing
+constexpr UINT WM_PLAYER_ENDED = 12026;    // posted: the play list ended; the player closes
+constexpr UINT WM_PLAYER_PAUSE = 12027;    // sent to the player
+constexpr UINT WM_PLAYER_RESUME = 12028;   // sent to the player
+
+// A window based on win::TWindow hands the notifications its controls send
+// it (WM_COMMAND, WM_NOTIFY, WM_DRAWITEM, WM_MEASUREITEM) back to the
+// control as WM_REFLECT + the message, so that a control can draw and react
+// by itself; a non-zero answer means the control has dealt with it.
+constexpr UINT WM_REFLECT = WM_USER + 0x1C00;
 
 constexpr int ActivationHotkeyId = 32000;
 

@@ -1,0 +1,112 @@
+#include "ControlTestSupport.h"
+
+#include "win/CommonControls.h"
+
+namespace tarvolin::test {
+
+THostWindow::THostWindow(int width, int height, const char* title) {
+  win::InitCommonControls();
+  RegisterClass("TarvolinControlHost", reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+  win::TCreateParams params;
+  params.ClassName = "TarvolinControlHost";
+  params.Title = title;
+  params.Style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
+  params.X = 0;
+  params.Y = 0;
+  RECT frame{0, 0, width, height};
+  AdjustWindowRect(&frame, params.Style, FALSE);
+  params.Width = frame.right - frame.left;
+  params.Height = frame.bottom - frame.top;
+  Create(params);
+  ShowWindow(Handle(), SW_SHOW);
+  SetForegroundWindow(Handle());
+  UpdateWindow(Handle());
+  Pump();
+}
+
+void Pump() {
+  MSG message;
+  // Input travels through the X server: give it a moment to arrive.
+  for (int round = 0; round < 3; ++round) {
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 30, QS_ALLINPUT);
+  }
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+namespace {
+
+void SendKey(WORD key, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &input, sizeof input);
+}
+
+}  // namespace
+
+void PressKey(WORD key) {
+  SendKey(key, false);
+  SendKey(key, true);
+  Pump();
+}
+
+void TypeText(const std::string& text) {
+  for (char c : text) {
+    SHORT scan = VkKeyScanA(c);
+    bool shift = (scan >> 8) & 1;
+    if (shift) SendKey(VK_SHIFT, false);
+    SendKey(static_cast<WORD>(scan & 0xFF), false);
+    SendKey(static_cast<WORD>(scan & 0xFF), true);
+    if (shift) SendKey(VK_SHIFT, true);
+    Pump();
+  }
+}
+
+void MoveMouse(int x, int y) {
+  SetCursorPos(x, y);
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = (x * 65535) / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = (y * 65535) / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &input, sizeof input);
+  Pump();
+}
+
+void MouseButton(bool down) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+  SendInput(1, &input, sizeof input);
+  Pump();
+}
+
+std::string ScreenshotFile(const std::string& name) {
+  return "screenshots\\" + name + ".png";
+}
+
+bool HasColour(const TPixels& pixels, const RECT& area, COLORREF colour) {
+  for (int y = area.top; y < area.bottom && y < pixels.Height; ++y)
+    for (int x = area.left; x < area.right && x < pixels.Width; ++x)
+      if (pixels.At(x, y) == colour) return true;
+  return false;
+}
+
+int RightmostInk(const TPixels& pixels, const RECT& area, COLORREF background) {
+  int rightmost = -1;
+  for (int y = area.top; y < area.bottom && y < pixels.Height; ++y)
+    for (int x = area.left; x < area.right && x < pixels.Width; ++x)
+      if (pixels.At(x, y) != background && x > rightmost) rightmost = x;
+  return rightmost;
+}
+
+}  // namespace tarvolin::test

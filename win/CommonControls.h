@@ -1,0 +1,12 @@
+// The common controls the program's windows use, version 6 through the
+// manifest in win/res (linked into the program and the window tests).
+#pragma once
+
+namespace tarvolin::win {
+
+// InitCommonControlsEx for the standard classes, list views, tool bars,
+// status bars, up-down, date and time pickers and hot keys, and loads the
+// rich edit library; call once before the first window.
+bool InitCommonControls() noexcept;
+
+}  // namespace tarvolin::win
