@@ -11,6 +11,7 @@ packages=(
   wine wine64 xvfb xauth
   googletest zlib1g-dev libssl-dev libpng-dev
   clang-format plocate sqlite3 perl make
+  pulseaudio gstreamer1.0-plugins-good
 )
 
 sudo_cmd=()
