@@ -41,6 +41,15 @@ void RemoveAllFilters(IGraphBuilder* graph) noexcept {
   }
 }
 
+bool IsConnected(IBaseFilter* filter) noexcept {
+  ComPtr<IEnumPins> pins;
+  if (FAILED(filter->EnumPins(&pins))) return false;
+  ComPtr<IPin> pin, peer;
+  while (pins->Next(1, pin.ReleaseAndGetAddressOf(), nullptr) == S_OK)
+    if (SUCCEEDED(pin->ConnectedTo(peer.ReleaseAndGetAddressOf())) && peer) return true;
+  return false;
+}
+
 // Polls the graph until it reaches `state`, serving what other threads
 // send meanwhile; gives up after some seconds rather than hang the closing.
 void WaitForState(IMediaControl* control, HRESULT changed, OAFilterState state) noexcept {
@@ -130,10 +139,18 @@ bool TMediaPlayerForm::PlayCurrent() {
   if (!graph_ || !control_ || !seeking_ || !events_ || !videoWindow_) return false;
   control_->Stop();
   RemoveAllFilters(graph_.Get());
+  // The graph takes the filters it holds first. The plain GDI renderer shows
+  // video on any display, where the default mixing renderer needs Direct3D
+  // surfaces that remote and virtual displays may not have.
+  ComPtr<IBaseFilter> renderer;
+  if (SUCCEEDED(CoCreateInstance(CLSID_VideoRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                 reinterpret_cast<void**>(renderer.GetAddressOf()))))
+    graph_->AddFilter(renderer.Get(), L"Video Renderer");
   if (FAILED(graph_->RenderFile(win::WideFromAnsi(playList_[current_]).c_str(), nullptr))) {
     failure_ = "could not render the file";
     return false;
   }
+  if (renderer && !IsConnected(renderer.Get())) graph_->RemoveFilter(renderer.Get());  // a file without video
   SizeToVideo();
   events_->SetNotifyFlags(0);
   events_->SetNotifyWindow(reinterpret_cast<OAHWND>(Handle()), WM_PLAYER_GRAPH_EVENT, 0);

@@ -91,7 +91,6 @@ TEST_F(MediaPlayer, VideoIsSizedToThePreview) {
     SIZE size = ClientSize();
     EXPECT_EQ(size.cx, c.shownWidth) << file;
     EXPECT_EQ(size.cy, c.shownHeight) << file;
-    if (c.width == 1280) test::SavePng(test::CaptureWindow(window, false), "screenshots\\MediaPlayer.png");
     ASSERT_TRUE(notify.PumpUntil([&] { return Gone(); }));
     EXPECT_EQ(notify.ended, 1);
   }
@@ -133,6 +132,17 @@ TEST_F(MediaPlayer, PausesResumesTogglesFullScreenAndCloses) {
   GetWindowRect(window, &before);
   EXPECT_EQ(before.bottom, GetSystemMetrics(SM_CYSCREEN))
       << "a player near the bottom ends at the screen's edge";
+
+  // The renderer draws the first frame soon after the run starts.
+  test::TPixels shot;
+  EXPECT_TRUE(notify.PumpUntil(
+      [&] {
+        shot = test::CaptureWindow(window);
+        return shot.Width > 0 && shot.At(shot.Width / 2, shot.Height / 2) != RGB(255, 255, 255);
+      },
+      10000))
+      << "no video frame drawn";
+  test::SavePng(test::CaptureWindow(window, false), "screenshots\\MediaPlayer.png");
 
   SendMessageA(window, WM_PLAYER_PAUSE, 0, 0);
   SendMessageA(window, WM_PLAYER_RESUME, 0, 0);
