@@ -19,7 +19,9 @@ class TBytes {
     U16(static_cast<int>(v & 0xFFFF));
     U16(static_cast<int>(v >> 16));
   }
-  void Tag(std::string_view tag) { bytes.insert(bytes.end(), tag.begin(), tag.end()); }
+  void Tag(std::string_view tag) {
+    for (char c : tag) U8(c);
+  }
   // A chunk's size field, filled in by End.
   size_t Begin(std::string_view tag) {
     Tag(tag);
