@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "win/Guards.h"
 #include "win/Messages.h"
 
 namespace tarvolin::win {
@@ -141,12 +142,17 @@ LRESULT TWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!OnCreate(*reinterpret_cast<const CREATESTRUCTA*>(lParam))) return -1;
       break;
     case WM_PAINT: {
-      PAINTSTRUCT paint;
       if (subclassed_ || base_) break;  // controls paint themselves
-      HDC dc = BeginPaint(handle_, &paint);
-      OnPaint(dc, paint.rcPaint);
-      EndPaint(handle_, &paint);
+      TPaint paint(handle_);
+      OnPaint(paint.DC(), paint.Area());
       return 0;
+    }
+    case WM_PRINTCLIENT: {
+      if (subclassed_ || base_) break;
+      RECT client{};
+      GetClientRect(handle_, &client);
+      if (OnPaint(reinterpret_cast<HDC>(wParam), client)) return 0;
+      break;
     }
     case WM_SIZE: OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); break;
     case WM_COMMAND:

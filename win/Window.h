@@ -51,6 +51,9 @@ class TWindow {
   // Takes over a control made elsewhere (a dialog's item, a combo box's
   // edit part); the control's own procedure stays the default.
   bool Subclass(HWND control);
+  // Destroys the window; a subclassed control is only let go, as it
+  // belongs to someone else. Derived classes whose OnDestroy matters call
+  // it from their own destructor (the base's runs too late for their hooks).
   void Destroy() noexcept;
 
  protected:
@@ -63,6 +66,8 @@ class TWindow {
   // Hooks, called by the default HandleMessage. A hook that returns false
   // leaves the message to the default procedure.
   virtual bool OnCreate(const CREATESTRUCTA&) { return true; }  // false: creation fails
+  // WM_PAINT (inside BeginPaint and EndPaint) and WM_PRINTCLIENT, which
+  // controls that show their parent through send.
   virtual bool OnPaint(HDC, const RECT& /*update*/) { return false; }
   virtual void OnSize(UINT /*kind*/, int /*width*/, int /*height*/) {}
   virtual bool OnCommand(int /*id*/, int /*code*/, HWND /*control*/) { return false; }
