@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/DateTime.h"
+#include "core/FieldText.h"
 
 namespace tarvolin {
 
@@ -80,14 +81,6 @@ static_assert(std::endian::native == std::endian::little, "the record is stored 
 
 // A zero-filled record: what a new schedule starts from.
 TSchedule EmptySchedule() noexcept;
-
-// A text field up to its zero, or whole when a record from a file has none.
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-  size_t length = 0;
-  while (length < N && field[length] != '\0') ++length;
-  return std::string(field, length);
-}
 
 // Stores text cut to the field, always zero-terminated; the rest of the
 // field is cleared so that saved records hold no stale bytes.

@@ -51,6 +51,10 @@ HWND Child(HWND parent, DWORD exStyle, const char* cls, const char* text, DWORD 
 
 }  // namespace
 
+const char* const SearchHint =
+    "Type one keyword or several keywords separated by a space character (for exact phrase put the phrase "
+    "inside quotation marks)";
+
 void TMainForm::CreateControls() {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
@@ -88,9 +92,7 @@ void TMainForm::CreateControls() {
 
   StatusBar = Child(window_, 0, STATUSCLASSNAMEA, nullptr, SBARS_SIZEGRIP, idStatusBar);
   SendMessageA(StatusBar, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), 0);
-  SetStatusText(
-      "Type one keyword or several keywords separated by a space character (for exact phrase put "
-      "the phrase inside quotation marks)");
+  SetStatusText(SearchHint);
 
   int width = GetSystemMetrics(SM_CXSCREEN) / 2;
   int height = GetSystemMetrics(SM_CYSCREEN) / 2;

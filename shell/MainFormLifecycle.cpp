@@ -6,6 +6,9 @@
 #include <shlwapi.h>
 
 #include "engine/ApplicationInfo.h"
+#include "scheduler/MessageForm.h"
+#include "scheduler/ScheduleFile.h"
+#include "shell/Screen.h"
 #include "shell/engineunit.h"
 #include "tasks/Drawing.h"
 #include "tasks/SystemActions.h"
@@ -193,6 +196,10 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
           if (HIWORD(wParam) == LBN_DBLCLK) ListboxDblClick();
           return 0;
       }
+      if (LOWORD(wParam) >= idWebCommandFirst && LOWORD(wParam) <= idWebCommandLast) {
+        WebCommandClick(LOWORD(wParam) - idWebCommandFirst);
+        return 0;
+      }
       break;
     case WM_MEASUREITEM:
       if (wParam == idListbox) {
@@ -242,11 +249,13 @@ void TMainForm::FormCreate() {
   char comspec[261] = {};
   GetEnvironmentVariableA("Comspec", comspec, sizeof comspec);
   ComspecPath = comspec;
-  Settings = LoadSettingsRecord(DataFolder);
   CreateControls();
+  LoadSettings();
+  LoadWebMenu();
+  SelectHistorySection("History");
   RegisterGlobalHotkey(Settings.Hotkey, ActivationHotkeyId, true);
   TaskbarCreatedMessage = RegisterWindowMessageA("TaskbarCreated");
-  Engine = std::make_unique<TSearchEngine>(DataFolder, window_, Settings.DisplayIcons, Settings.Results);
+  Engine = std::make_unique<TSearchEngine>(DataFolder, window_, stored_.DisplayIcons, Settings.Results);
   SYSTEM_INFO system{};
   GetSystemInfo(&system);
   MultiProcessor = system.dwNumberOfProcessors > 1 && WindowsVersion().Nt;
@@ -280,7 +289,44 @@ void TMainForm::FormDestroy() {
   }
 }
 
-void TMainForm::SaveAll() {}
+void TMainForm::LoadSettings() {
+  char program[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, program, MAX_PATH);
+  settingsFile_ = SettingsFileName(DataFolder, program);
+  stored_ = ::tarvolin::LoadSettings(settingsFile_, QueryScreenFacts());
+  const TRect& r = stored_.Window;
+  SetWindowPos(window_, nullptr, r.Left, r.Top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  SendMessageA(SearchToolBar, TB_CHECKBUTTON, idHideToolButton, Settings.HideAutomatically);
+  try {
+    LoadSchedules(schedules_, DataFolder);
+  } catch (const std::exception&) {
+    // An unreadable schedule file leaves the list empty; the next save
+    // writes what the user schedules from now on.
+  }
+}
+
+// Each file on its own: one that cannot be written costs no other. Also
+// called when Windows ends the session with the program running.
+void TMainForm::SaveAll() {
+  try {
+    ::tarvolin::SaveWebMenu(DataFolder + "webmenu.ini", webMenu_.Items);
+  } catch (const std::exception&) {
+  }
+  try {
+    SaveSchedules(schedules_, DataFolder);
+  } catch (const std::exception&) {
+  }
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  if (GetWindowPlacement(window_, &placement)) {
+    const RECT& r = placement.rcNormalPosition;
+    stored_.Window = {r.left, r.top, r.right, r.bottom};
+  }
+  try {
+    SaveSettings(settingsFile_, stored_, history_);
+  } catch (const std::exception&) {
+  }
+}
 
 std::string TMainForm::GetDataFolder(int folder) {
   char program[MAX_PATH] = {};
@@ -332,24 +378,7 @@ void TMainForm::ShowTrayBalloon(const std::string& title, const std::string& tex
     return;
   }
   ShowMainWindow();
-  // The message window arrives with the scheduler's windows; until then the
-  // system's box, without waiting for it, tells the same.
-  struct TBox {
-    std::string text;
-  };
-  auto* box = new TBox{text};
-  HANDLE thread = CreateThread(
-      nullptr, 0,
-      [](LPVOID data) -> DWORD {
-        std::unique_ptr<TBox> b(static_cast<TBox*>(data));
-        MessageBoxA(nullptr, b->text.c_str(), "Tarvolin", MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
-        return 0;
-      },
-      box, 0, nullptr);
-  if (thread)
-    CloseHandle(thread);
-  else
-    delete box;
+  OpenMessageWindow(text);
 }
 
 bool TMainForm::MayShowOrHide() const {

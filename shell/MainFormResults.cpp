@@ -236,7 +236,7 @@ void TMainForm::DrawResult(const DRAWITEMSTRUCT* item) {
   auto* record = reinterpret_cast<TApplicationInfo*>(item->itemData);
   int height = rect.bottom - rect.top;
   if (record && record->Icon) {
-    int size = Settings.DisplayIcons == 0 ? 32 : 16;
+    int size = stored_.DisplayIcons == 0 ? 32 : 16;
     DrawIconEx(dc, rect.left + 2 + (IconColumn - 2 - size) / 2, rect.top + (height - size) / 2,
                static_cast<HICON>(record->Icon), size, size, 0, nullptr, DI_NORMAL);
   }

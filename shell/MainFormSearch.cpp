@@ -56,6 +56,7 @@ void TMainForm::SetEditText(const std::string& text) {
 }
 
 void TMainForm::EditChange(bool forced) {
+  if (editDetached_) return;
   HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_APPSTARTING));
   int category = SelectedCategory();
   if (category != ccWeb) {
@@ -93,42 +94,101 @@ bool TMainForm::EditKeyPress(WPARAM ch) {
   return ch == VK_RETURN || ch == VK_ESCAPE;
 }
 
-// The histories live in memory until the settings file keeps them.
+// A history that cannot be saved stays in memory; the next save tries again.
 void TMainForm::SelectHistorySection(const std::string& section) {
-  histories_[historySection_] = HistoryList;
-  historySection_ = section;
-  HistoryList = histories_[section];
-  SendMessageA(Edit, CB_RESETCONTENT, 0, 0);
-  for (const std::string& entry : HistoryList)
-    SendMessageA(Edit, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+  try {
+    history_.Select(settingsFile_, section, *this);
+  } catch (const std::exception&) {
+  }
 }
 
 void TMainForm::AddToHistory() {
-  std::string text = EditText();
-  if (text.size() < 5) return;
-  for (auto entry = HistoryList.begin(); entry != HistoryList.end(); ++entry)
-    if (CompareTextIgnoreCase(*entry, text) == 0) {
-      std::string kept = *entry;
-      HistoryList.erase(entry);
-      HistoryList.push_back(kept);
-      return;
-    }
-  if (HistoryList.size() == 100) {
-    LRESULT oldest = SendMessageA(Edit, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                  reinterpret_cast<LPARAM>(HistoryList.front().c_str()));
-    if (oldest != CB_ERR) SendMessageA(Edit, CB_DELETESTRING, static_cast<WPARAM>(oldest), 0);
-    HistoryList.erase(HistoryList.begin());
-  }
-  HistoryList.push_back(text);
+  history_.Add(EditText(), *this);
+}
+
+void TMainForm::SetItems(const std::vector<std::string>& items) {
+  SendMessageA(Edit, CB_RESETCONTENT, 0, 0);
+  for (const std::string& item : items) AddItem(item);
+}
+
+void TMainForm::AddItem(const std::string& text) {
   SendMessageA(Edit, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
+void TMainForm::RemoveItem(const std::string& text) {
+  LRESULT at =
+      SendMessageA(Edit, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+  if (at != CB_ERR) SendMessageA(Edit, CB_DELETESTRING, static_cast<WPARAM>(at), 0);
+}
+
+void TMainForm::SelectText(const std::string& text) {
+  SetEditText(text);
+}
+
 std::string TMainForm::CheckedWebAddress() const {
-  return webAddress_;
+  if (webMenu_.Checked < 0 || webMenu_.Checked >= static_cast<int>(webMenu_.Items.size())) return {};
+  return webMenu_.Items[static_cast<size_t>(webMenu_.Checked)].Data.Address;
 }
 
 std::string TMainForm::WebAddressOf(int id) const {
-  return id == 0 ? webAddress_ : std::string();
+  for (const TWebMenuItem& item : webMenu_.Items)
+    if (item.Id == id && !item.IsSeparator()) return item.Data.Address;
+  return {};
+}
+
+void TMainForm::LoadWebMenu() {
+  webMenu_ = ::tarvolin::LoadWebMenu(DataFolder + "webmenu.ini");
+  WebPopupMenu.Reset(CreatePopupMenu());
+  for (size_t i = 0; i < webMenu_.Items.size() && i <= idWebCommandLast - idWebCommandFirst; ++i) {
+    const TWebMenuItem& item = webMenu_.Items[i];
+    if (item.IsSeparator()) {
+      AppendMenuA(WebPopupMenu.Get(), MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    UINT flags = MF_STRING | (static_cast<int>(i) == webMenu_.Checked ? MF_CHECKED : 0);
+    AppendMenuA(WebPopupMenu.Get(), flags, idWebCommandFirst + i, item.Caption.c_str());
+    if (item.ShortCut != 0) RegisterGlobalHotkey(item.ShortCut, item.Id, true);
+  }
+}
+
+// The status bar shows what the checked command searches.
+void TMainForm::EnterWebMode() {
+  if (editTag_ != 2) {
+    PostMessageA(window_, WM_SEARCH_CLEAR, 0, 0);
+    SelectHistorySection("WebHistory");
+    SetEditText("");
+  }
+  editTag_ = 2;
+  SendMessageA(SearchToolBar, TB_CHECKBUTTON, idWEBToolButton, TRUE);
+  if (webMenu_.Checked >= 0) {
+    const TWebMenuItem& item = webMenu_.Items[static_cast<size_t>(webMenu_.Checked)];
+    std::string caption;
+    for (char c : item.Caption)
+      if (c != '&') caption += c;
+    SetStatusText(caption + " (" + item.Data.Description + ")");
+  }
+}
+
+void TMainForm::WebCommandClick(int position) {
+  if (position < 0 || position >= static_cast<int>(webMenu_.Items.size())) return;
+  for (size_t i = 0; i < webMenu_.Items.size(); ++i)
+    CheckMenuItem(WebPopupMenu.Get(), idWebCommandFirst + static_cast<UINT>(i), MF_BYCOMMAND | MF_UNCHECKED);
+  CheckMenuItem(WebPopupMenu.Get(), idWebCommandFirst + static_cast<UINT>(position),
+                MF_BYCOMMAND | MF_CHECKED);
+  webMenu_.Checked = position;
+  EnterWebMode();
+}
+
+void TMainForm::ShowWebMenu() {
+  EnterWebMode();
+  RECT button{};
+  SendMessageA(SearchToolBar, TB_GETRECT, idWEBToolButton, reinterpret_cast<LPARAM>(&button));
+  POINT at{button.left, button.bottom};
+  ClientToScreen(SearchToolBar, &at);
+  UINT command =
+      TrackPopupMenu(WebPopupMenu.Get(), TPM_RETURNCMD | TPM_LEFTBUTTON, at.x, at.y, 0, window_, nullptr);
+  if (command) WebCommandClick(static_cast<int>(command) - idWebCommandFirst);
+  SetFocus(Edit);
 }
 
 void TMainForm::OpenWebAddress(const std::string& address) {
@@ -142,19 +202,14 @@ void TMainForm::OpenWebAddress(const std::string& address) {
 void TMainForm::CategoryButtonClick(int button) {
   SendMessageA(SearchToolBar, TB_CHECKBUTTON, button, TRUE);
   if (button == idWEBToolButton) {
-    if (editTag_ != 2) {
-      PostMessageA(window_, WM_SEARCH_CLEAR, 0, 0);
-      SelectHistorySection("WebHistory");
-      SetEditText("");
-    }
-    editTag_ = 2;
-    SetFocus(Edit);
+    ShowWebMenu();
     return;
   }
   int group = button == idTasksToolButton ? 1 : 0;
   if (editTag_ != group) {
     SelectHistorySection(group == 1 ? "TaskHistory" : "History");
     SetEditText("");
+    SetStatusText(SearchHint);
     PostMessageA(window_, WM_SEARCH_CLEAR, 0, 0);
   } else {
     EditChange(true);

@@ -13,13 +13,15 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "scheduler/ScheduleList.h"
+#include "shell/SearchHistory.h"
 #include "shell/Settings.h"
+#include "shell/WebMenu.h"
 #include "win/Handles.h"
 
 namespace tarvolin {
@@ -45,14 +47,19 @@ enum : int {
   idHideToolButton,
   idOptionsToolButton,
   idExitMenu = 1200,
+  idWebCommandFirst = 1300,  // plus the item's position in the web menu
+  idWebCommandLast = 1399,
 };
 
 constexpr UINT TrayIconId = 123;
 
+// The long part of the search box's hint, which the status bar shows.
+extern const char* const SearchHint;
+
 // The Web button has no engine category.
 constexpr int ccWeb = -1;
 
-class TMainForm {
+class TMainForm : private THistoryBox {
  public:
   TMainForm();
   ~TMainForm();
@@ -99,6 +106,7 @@ class TMainForm {
   bool WMActivate(WPARAM wParam);
   void AppActivate(bool active);
   void ShowFatalError(WPARAM wParam);
+  void LoadSettings();
   void SaveAll();
   void ShowTrayMenu();
 
@@ -123,6 +131,18 @@ class TMainForm {
   void SelectHistorySection(const std::string& section);
   std::string CheckedWebAddress() const;
   std::string WebAddressOf(int id) const;
+  void LoadWebMenu();
+  void EnterWebMode();
+  void WebCommandClick(int position);
+  void ShowWebMenu();
+
+  // The search box as the histories see it.
+  void Detach() override { editDetached_ = true; }
+  void Attach() override { editDetached_ = false; }
+  void SetItems(const std::vector<std::string>& items) override;
+  void AddItem(const std::string& text) override;
+  void RemoveItem(const std::string& text) override;
+  void SelectText(const std::string& text) override;
   void OpenWebAddress(const std::string& address);
   void SearchWebForSelection(int id);
 
@@ -166,8 +186,14 @@ class TMainForm {
   win::TFont boldFont_;
   win::TMenu PopupMenu;
 
-  TSettings Settings;
-  std::vector<std::string> HistoryList;
+  TStoredSettings stored_;
+  TSettings& Settings = stored_.Record;
+  std::string settingsFile_;
+  TSearchHistory history_;
+  std::vector<std::string>& HistoryList = history_.List;
+  TWebMenu webMenu_;
+  win::TMenu WebPopupMenu;
+  TScheduleList schedules_;
   std::unique_ptr<TSearchEngine> Engine;
   NOTIFYICONDATAA TrayData{};
   HICON TrayIcon = nullptr;
@@ -187,9 +213,7 @@ class TMainForm {
   int editTag_ = 0;  // history group: 0 engine categories, 1 tasks, 2 web
   std::string statusCaption_;
   UINT insertedLines_ = 1;  // of the row being added, for its height
-  std::string historySection_ = "History";
-  std::map<std::string, std::vector<std::string>> histories_;
-  std::string webAddress_ = "https://www.google.com/search?q=";
+  bool editDetached_ = false;
 };
 
 // Shell version as major * 100 + minor, and the size announced in the

@@ -339,6 +339,8 @@ int main(int argc, char** argv) {
   }
   if (command == "start" && argc >= 3) {
     PROCESS_INFORMATION process = StartOnDesktop(argc - 2, argv + 2);
+    // Ready once its message loop waits for input, its window made.
+    if (process.hProcess) WaitForInputIdle(process.hProcess, 20000);
     std::printf("{\"pid\":%lu}\n", process.dwProcessId);
     return process.hProcess ? 0 : 2;
   }

@@ -360,10 +360,8 @@ class BlackBox(unittest.TestCase):
         H.key("Return")
         H.wait_state(lambda s: s["history"] == ["zephyr rec"], "the history")
         H.click_rect(H.state()["buttonRects"]["1104"])  # Tasks
-        state = H.wait_state(lambda s: s["checked"]["1104"] and not s["rows"], "the Tasks category")
-        self.assertEqual(state["edit"], "")
-        self.assertEqual(state["history"], [])
-        self.assertEqual(state["status"], "")
+        H.wait_state(lambda s: s["checked"]["1104"] and not s["rows"] and s["edit"] == "" and not s["history"]
+                     and s["status"] == "", "the Tasks category: box, list and history empty")
         self.search("quasar", 1)
         H.click_rect(H.state()["buttonRects"]["1102"])  # back to Executables
         state = H.wait_state(lambda s: s["checked"]["1102"] and not s["rows"], "the Executables category")
@@ -376,8 +374,10 @@ class BlackBox(unittest.TestCase):
 
     def test_web_mode_opens_the_encoded_address(self):
         self.start_and_show()
-        H.click_rect(H.state()["buttonRects"]["1106"])  # Web
-        H.wait_state(lambda s: s["checked"]["1106"], "web mode")
+        H.click_rect(H.state()["buttonRects"]["1106"])  # Web: its menu of commands pops up
+        H.wait_for(lambda: [w for w in H.probe("windows") if w["class"] == "#32768"], "the web menu")
+        H.key("Escape")  # the first command stays checked
+        H.wait_state(lambda s: s["checked"]["1106"] and s["focusInEdit"], "web mode")
         H.type("a+b tips")
         H.key("Return")
         text = H.wait_for(H.records_text, "the browser to run")
@@ -398,6 +398,27 @@ class BlackBox(unittest.TestCase):
         H.screenshot("tray-menu")
         H.click_rect(menu[0]["rect"])  # its one item, "Exit"
         H.wait_for(H.ended, "the program to end")
+        for name in ("tarvolin.ini", "webmenu.ini", "scheduler.dat"):
+            self.assertTrue(os.path.exists(os.path.join(H.data_folder(), name)), name)
+
+    def test_web_hotkey_searches_the_selection_of_another_window(self):
+        H.start()
+        lines = os.path.join(H.drive_c, "blackbox", "lines.txt")
+        with open(lines, "w", newline="\r\n") as f:
+            f.write("first line\n\tsecond  line\nthird\n")
+        notepad = H.probe("start", "notepad.exe", BOX + "lines.txt")["pid"]
+        try:
+            window = H.wait_for(lambda: [w for w in H.probe("windows") if w["pid"] == notepad
+                                         and w["class"] == "Notepad"], "Notepad")[0]
+            H.click_rect(window["rect"])
+            H.key("ctrl+a")
+            H.probe_plain("clipboard-set", "kept text")
+            H.key("ctrl+alt+g")
+            text = H.wait_for(H.records_text, "the browser to run")
+            self.assertIn("search?q=first+line+second+line+third", text)
+            H.wait_for(lambda: H.probe("clipboard-get")["text"] == "kept text", "the clipboard restored")
+        finally:
+            H.probe_plain("kill", str(notepad))
 
     def test_fatal_indexing_error_ends_the_program(self):
         H.prepare([], catalog=False, files={"cscdb.tmp": None, "cscdb.tmp/keep": "locked"})
