@@ -13,6 +13,7 @@
 #include "win/Messages.h"
 #include "win/PostedRecord.h"
 #include "win/Text.h"
+#include "win/Wait.h"
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
@@ -75,13 +76,6 @@ std::unique_ptr<TImageFrame> DrawFrame(GpImage* image, TSize box) {
 
 }  // namespace
 
-void WaitServingSentMessages(HANDLE handle) noexcept {
-  while (MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
-    MSG message;
-    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-  }
-}
-
 TImageThread::TImageThread(HWND form, std::string fileName, TSize box)
     : form_(form),
       fileName_(std::move(fileName)),
@@ -98,7 +92,7 @@ TImageThread::~TImageThread() {
 void TImageThread::Terminate() noexcept {
   if (!thread_) return;
   SetEvent(stop_.Get());
-  WaitServingSentMessages(thread_.Get());
+  win::WaitServingMessages(thread_.Get());
   thread_.Reset();
 }
 

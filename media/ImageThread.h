@@ -51,8 +51,4 @@ class TImageThread {
   win::THandle thread_;
 };
 
-// Waits for handle while running the handlers of messages sent to this
-// thread, so that a worker blocked in a send cannot deadlock the wait.
-void WaitServingSentMessages(HANDLE handle) noexcept;
-
 }  // namespace tarvolin::media
