@@ -144,8 +144,15 @@ bool TMediaPlayerForm::PlayCurrent() {
   // surfaces that remote and virtual displays may not have.
   ComPtr<IBaseFilter> renderer;
   if (SUCCEEDED(CoCreateInstance(CLSID_VideoRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                 reinterpret_cast<void**>(renderer.GetAddressOf()))))
+                                 reinterpret_cast<void**>(renderer.GetAddressOf())))) {
+    // Its window belongs to the player from the start, so that it never
+    // shows as a window of its own.
+    if (ComPtr<IVideoWindow> window; Query(renderer.Get(), IID_IVideoWindow, window)) {
+      window->put_Owner(reinterpret_cast<OAHWND>(Handle()));
+      window->put_WindowStyle(WS_CHILD | WS_CLIPSIBLINGS);
+    }
     graph_->AddFilter(renderer.Get(), L"Video Renderer");
+  }
   if (FAILED(graph_->RenderFile(win::WideFromAnsi(playList_[current_]).c_str(), nullptr))) {
     failure_ = "could not render the file";
     return false;
