@@ -252,7 +252,8 @@ def write_avi(path, width, height, frames):
     strf = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, size, 0, 0, 0, 0)
     header = chunk(b"LIST", b"hdrl" + chunk(b"avih", avih) + chunk(b"LIST", b"strl" + chunk(b"strh", strh) +
                                                                   chunk(b"strf", strf)))
-    movie = b"movi" + b"".join(chunk(b"00db", frame(n)) for n in range(frames))
+    pictures = [chunk(b"00db", frame(n)) for n in range(10)]  # the clip repeats them
+    movie = b"movi" + b"".join(pictures[n % 10] for n in range(frames))
     index = b"".join(b"00db" + struct.pack("<3I", 0x10, 4 + n * (size + 8), size) for n in range(frames))
     with open(path, "wb") as f:
         f.write(chunk(b"RIFF", b"AVI " + header + chunk(b"LIST", movie) + chunk(b"idx1", index)))
@@ -430,13 +431,16 @@ class BlackBox(unittest.TestCase):
         H.wait_for(H.ended, "the program to end")
 
 
+TEXT = -1
+
+
 class Previews(unittest.TestCase):
     ENTRIES = [(4, "", BOX + "sunset.bmp", "Preview picture"), (4, "", BOX + "clip.avi", "Preview clip")]
 
     def setUp(self):
         box = os.path.join(H.drive_c, "blackbox")
         write_bmp(os.path.join(box, "sunset.bmp"), 640, 480)
-        write_avi(os.path.join(box, "clip.avi"), 200, 150, 100)
+        write_avi(os.path.join(box, "clip.avi"), 200, 150, 600)  # a minute: it plays throughout
         H.prepare(self.ENTRIES)
 
     def tearDown(self):
@@ -446,7 +450,9 @@ class Previews(unittest.TestCase):
         return [w for w in H.probe("windows") if w["class"] == kind]
 
     def hover(self, state, index, x):
+        """Onto a row, x from its left edge; TEXT: its right end, past the previews."""
         rect = state["rowRects"][index]
+        x = rect[2] - rect[0] - 20 if x == TEXT else x
         H.xdo("mousemove", "--sync", str(rect[0] + x), str((rect[1] + rect[3]) // 2))
 
     def test_hovering_an_icon_opens_its_preview(self):
@@ -464,7 +470,7 @@ class Previews(unittest.TestCase):
         self.assertEqual((right - left, bottom - top), (500 + 2, 375 + 2))  # ImageSize 4: 500 wide, a thin border
         self.assertTrue(50 <= left - state["listRect"][0] <= 53)  # the list's client edge plus 50
         H.screenshot("preview-image")
-        self.hover(state, picture, 200)  # onto the text
+        self.hover(state, picture, TEXT)
         H.wait_for(lambda: not self.preview_windows("TImagePlayerForm"), "the image preview to close")
 
         self.hover(state, clip, 20)
@@ -472,6 +478,14 @@ class Previews(unittest.TestCase):
         self.assertEqual(player["text"], "clip.avi")
         time.sleep(0.5)  # only for the picture: a frame or two on the screen
         H.screenshot("preview-media")
+
+        # Back onto a media icon while one plays: that player closes, and the
+        # next move opens the new one.
+        self.hover(state, clip, TEXT)
+        self.hover(state, clip, 20)
+        H.wait_for(lambda: not self.preview_windows("TMediaPlayerForm"), "the player to close")
+        self.hover(state, clip, 22)
+        H.wait_for(lambda: self.preview_windows("TMediaPlayerForm"), "the player again")
 
 
 def main():

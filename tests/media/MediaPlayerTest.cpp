@@ -159,3 +159,15 @@ TEST_F(MediaPlayer, PausesResumesTogglesFullScreenAndCloses) {
   ASSERT_TRUE(notify.PumpUntil([&] { return Gone(); }));
   EXPECT_EQ(notify.ended, 0);
 }
+
+TEST_F(MediaPlayer, ClosedByTheMainWindowThenOpenedAgain) {
+  test::WriteAvi(folder.Path("again.avi"), 200, 150, 100);
+  for (int round = 0; round < 2; ++round) {
+    notify.started = 0;
+    ASSERT_NE(Play(folder.Path("again.avi")), nullptr);
+    ASSERT_TRUE(notify.PumpUntil([&] { return notify.started == 1 || !IsWindow(window); })) << round;
+    ASSERT_TRUE(IsWindowVisible(window)) << round;
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Gone()) << round;
+  }
+}
