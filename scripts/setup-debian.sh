@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes a Debian 12 machine ready to build and test Tarvolin: the MinGW-w64
-# cross compiler, Wine with Xvfb, the native libraries, and a deb-src entry so
+# cross compiler, Wine with Xvfb (and PulseAudio and GStreamer for the media
+# previews), the native libraries, and a deb-src entry so
 # that the cross-built libraries can be made from Debian's own sources.
 # Idempotent and quiet when everything is already there.
 set -euo pipefail
@@ -11,6 +12,7 @@ packages=(
   wine wine64 xvfb xauth xdotool imagemagick python3
   googletest zlib1g-dev libssl-dev libpng-dev
   clang-format plocate sqlite3 perl make
+  pulseaudio gstreamer1.0-plugins-good
 )
 
 sudo_cmd=()

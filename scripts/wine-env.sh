@@ -39,6 +39,7 @@ tarvolin_display_up() {
 # that waits for them to close would wait forever.
 tarvolin_wine_up() {
   tarvolin_display_up
+  tarvolin_audio_up
   mkdir -p "$WINEPREFIX"
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "wine-env: creating the Wine prefix $WINEPREFIX"
@@ -48,6 +49,15 @@ tarvolin_wine_up() {
   (setsid wineserver -p </dev/null >/dev/null 2>&1 &)
   wine cmd /c exit </dev/null >/dev/null 2>&1 || true
   tarvolin_prefix_setup
+}
+
+# DirectShow renders sound only with a sound device. A PulseAudio server with
+# a null sink gives Wine one without hardware; it stays for later runs.
+tarvolin_audio_up() {
+  command -v pulseaudio >/dev/null || return 0
+  pulseaudio --check 2>/dev/null && return 0
+  pulseaudio --daemonize=yes --exit-idle-time=-1 -n --load=module-null-sink \
+    --load=module-native-protocol-unix </dev/null >/dev/null 2>&1 || true
 }
 
 # Makes the prefix look to the program as Windows does. Z: (the whole Linux

@@ -194,6 +194,9 @@ LRESULT CALLBACK TMainForm::ListboxProc(HWND window, UINT message, WPARAM wParam
         form->ListboxKeyUp(wParam);
         return result;
       }
+      case WM_MOUSEMOVE:
+        form->ListboxMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        break;
       case WM_LBUTTONDOWN:
       case WM_MBUTTONDOWN:
       case WM_RBUTTONDOWN: {

@@ -5,6 +5,7 @@
 //   MainFormSearch.cpp     the search box, the categories, web mode
 //   MainFormResults.cpp    the results list, its messages and paging
 //   MainFormLaunch.cpp     opening results, the shell's context menu
+//   MainFormPreviews.cpp   image and media previews of the hovered result
 #pragma once
 
 #include <windows.h>
@@ -155,6 +156,7 @@ class TMainForm : private THistoryBox {
   bool ListboxKeyDown(WPARAM key);
   void ListboxKeyUp(WPARAM key);
   void ListboxMouseDown(int button, int x, int y);
+  void ListboxMouseMove(int x, int y);  // MainFormPreviews.cpp
   void ListboxDblClick();
   void MeasureResult(MEASUREITEMSTRUCT* item);
   void DrawResult(const DRAWITEMSTRUCT* item);

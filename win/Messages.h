@@ -32,6 +32,11 @@ constexpr UINT WM_PLAYER_STARTED = 12025;  // posted: a file has started playing
 constexpr UINT WM_PLAYER_ENDED = 12026;    // posted: the play list ended; the player closes
 constexpr UINT WM_PLAYER_PAUSE = 12027;    // sent to the player
 constexpr UINT WM_PLAYER_RESUME = 12028;   // sent to the player
+// The player's filter graph has events waiting (its SetNotifyWindow message).
+constexpr UINT WM_PLAYER_GRAPH_EVENT = 0xAAF8;
+// The image preview's worker hands over a drawn frame (a TImageFrame in
+// wParam that the preview owns).
+constexpr UINT WM_IMAGE_FRAME = WM_APP + 120;
 
 // A window based on win::TWindow hands the notifications its controls send
 // it (WM_COMMAND, WM_NOTIFY, WM_DRAWITEM, WM_MEASUREITEM) back to the

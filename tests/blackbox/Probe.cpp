@@ -222,6 +222,13 @@ int State() {
   int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
   out << "},\"selected\":" << static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0)) << ",\"rows\":[";
   for (int i = 0; i < count; ++i) out << (i ? "," : "") << Json(ItemText(list, LB_GETTEXT, i));
+  out << "],\"rowRects\":[";  // on the screen
+  for (int i = 0; i < count; ++i) {
+    RECT r{};
+    SendMessageA(list, LB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r));
+    MapWindowPoints(list, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
+    out << (i ? "," : "") << "[" << r.left << "," << r.top << "," << r.right << "," << r.bottom << "]";
+  }
   int entries = static_cast<int>(SendMessageA(edit, CB_GETCOUNT, 0, 0));
   out << "],\"history\":[";
   for (int i = 0; i < entries; ++i) out << (i ? "," : "") << Json(ItemText(edit, CB_GETLBTEXT, i));

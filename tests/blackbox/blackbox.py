@@ -13,6 +13,7 @@ import argparse
 import json
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -217,6 +218,47 @@ class Harness:
             return f.read()
 
 
+def write_bmp(path, width, height):
+    """A 24-bit picture: a sky gradient over a dark hill."""
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(height - 1, -1, -1):
+        line = bytearray()
+        for x in range(width):
+            hill = y > height * 0.6 + 40 * ((x / width - 0.5) ** 2) * 4
+            line += bytes((40, 90, 30) if hill else (230, 150 + 80 * y // height, 60 + 120 * y // height))
+        rows.append(bytes(line) + b"\0" * (stride - width * 3))
+    data = b"".join(rows)
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + info + data)
+
+
+def write_avi(path, width, height, frames):
+    """Uncompressed 24-bit video at 10 frames a second."""
+    stride = (width * 3 + 3) & ~3
+    size = stride * height
+
+    def chunk(tag, body):
+        return tag + struct.pack("<I", len(body)) + body + (b"\0" if len(body) % 2 else b"")
+
+    def frame(n):
+        line = bytes(v for x in range(width) for v in ((x * 4 + n * 6) % 256, 120, 200)) + b"\0" * (stride - width * 3)
+        return line * height
+
+    avih = struct.pack("<14I", 100000, size * 10, 0, 0x10, frames, 0, 1, size, width, height, 0, 0, 0, 0)
+    strh = b"vidsDIB " + struct.pack("<10I4h", 0, 0, 0, 1, 10, 0, frames, size, 0xFFFFFFFF, 0, 0, 0, width, height)
+    strf = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, size, 0, 0, 0, 0)
+    header = chunk(b"LIST", b"hdrl" + chunk(b"avih", avih) + chunk(b"LIST", b"strl" + chunk(b"strh", strh) +
+                                                                  chunk(b"strf", strf)))
+    pictures = [chunk(b"00db", frame(n)) for n in range(10)]  # the clip repeats them
+    movie = b"movi" + b"".join(pictures[n % 10] for n in range(frames))
+    index = b"".join(b"00db" + struct.pack("<3I", 0x10, 4 + n * (size + 8), size) for n in range(frames))
+    with open(path, "wb") as f:
+        f.write(chunk(b"RIFF", b"AVI " + header + chunk(b"LIST", movie) + chunk(b"idx1", index)))
+
+
 def row(name, description, path):
     return "\r\n".join([name, description, path])
 
@@ -387,6 +429,63 @@ class BlackBox(unittest.TestCase):
         self.assertEqual(len(box), 1)
         H.click_rect(H.probe("button", "Fatal Error", "OK")["rect"])
         H.wait_for(H.ended, "the program to end")
+
+
+TEXT = -1
+
+
+class Previews(unittest.TestCase):
+    ENTRIES = [(4, "", BOX + "sunset.bmp", "Preview picture"), (4, "", BOX + "clip.avi", "Preview clip")]
+
+    def setUp(self):
+        box = os.path.join(H.drive_c, "blackbox")
+        write_bmp(os.path.join(box, "sunset.bmp"), 640, 480)
+        write_avi(os.path.join(box, "clip.avi"), 200, 150, 600)  # a minute: it plays throughout
+        H.prepare(self.ENTRIES)
+
+    def tearDown(self):
+        H.stop()
+
+    def preview_windows(self, kind):
+        return [w for w in H.probe("windows") if w["class"] == kind]
+
+    def hover(self, state, index, x):
+        """Onto a row, x from its left edge; TEXT: its right end, past the previews."""
+        rect = state["rowRects"][index]
+        x = rect[2] - rect[0] - 20 if x == TEXT else x
+        H.xdo("mousemove", "--sync", str(rect[0] + x), str((rect[1] + rect[3]) // 2))
+
+    def test_hovering_an_icon_opens_its_preview(self):
+        H.start()
+        H.show()
+        H.click_rect(H.state()["buttonRects"]["1103"])  # Files
+        H.type("preview")
+        state = H.wait_state(lambda s: len(s["rows"]) == 2 and s["status"], "two previewable rows")
+        picture = next(i for i, r in enumerate(state["rows"]) if r.endswith("sunset.bmp"))
+        clip = 1 - picture
+
+        self.hover(state, picture, 20)
+        shown = H.wait_for(lambda: self.preview_windows("TImagePlayerForm"), "the image preview")[0]
+        left, top, right, bottom = shown["rect"]
+        self.assertEqual((right - left, bottom - top), (500 + 2, 375 + 2))  # ImageSize 4: 500 wide, a thin border
+        self.assertTrue(50 <= left - state["listRect"][0] <= 53)  # the list's client edge plus 50
+        H.screenshot("preview-image")
+        self.hover(state, picture, TEXT)
+        H.wait_for(lambda: not self.preview_windows("TImagePlayerForm"), "the image preview to close")
+
+        self.hover(state, clip, 20)
+        player = H.wait_for(lambda: self.preview_windows("TMediaPlayerForm"), "the media player")[0]
+        self.assertEqual(player["text"], "clip.avi")
+        time.sleep(0.5)  # only for the picture: a frame or two on the screen
+        H.screenshot("preview-media")
+
+        # Back onto a media icon while one plays: that player closes, and the
+        # next move opens the new one.
+        self.hover(state, clip, TEXT)
+        self.hover(state, clip, 20)
+        H.wait_for(lambda: not self.preview_windows("TMediaPlayerForm"), "the player to close")
+        self.hover(state, clip, 22)
+        H.wait_for(lambda: self.preview_windows("TMediaPlayerForm"), "the player again")
 
 
 def main():
