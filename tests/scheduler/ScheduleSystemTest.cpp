@@ -57,7 +57,7 @@ TEST(ScheduleSystemTest, ActionsGoThroughTheSystemSeam) {
       {Due(saLock, 0, "Lock computer", ""), "LockWorkStation"},
       {Due(saRestart, 0, "Restart computer", ""), "ExitWindowsEx 6 0 privilege=1"},
       {Due(saShutdown, 0, "Shutdown computer", ""), "ExitWindowsEx 13 0 privilege=1"},
-      {Due(saStandByComputer, 0, "Stand by computer", ""), "SetSystemPowerState 0 1 privilege=1"},
+      {Due(saStandByComputer, 0, "Stand by computer", ""), "SetSystemPowerState 1 1 privilege=1"},
   };
   for (const auto& c : cases) {
     TFakeSystem fake;
