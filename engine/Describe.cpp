@@ -10,6 +10,7 @@
 #include "core/FileStream.h"
 #include "win/Handles.h"
 #include "win/Module.h"
+#include "win/Text.h"
 
 namespace tarvolin {
 namespace {
@@ -63,13 +64,7 @@ void Copy(char (&field)[N], const std::string& text) {
 }
 
 std::string Narrow(const wchar_t* text, size_t maxChars) {
-  std::wstring wide(text, wcsnlen(text, maxChars));
-  int n = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
-                              nullptr);
-  std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.c_str(), static_cast<int>(wide.size()), out.data(), n, nullptr,
-                      nullptr);
-  return out;
+  return win::AnsiFromWide(std::wstring_view(text, wcsnlen(text, maxChars)));
 }
 
 }  // namespace
@@ -261,9 +256,7 @@ bool ResolveShortcut(IShellLinkA* link, IPersistFile* file, const std::string& p
                      int& itemType, std::string& description, std::string& target,
                      TExtensionCache* extensions) {
   try {
-    int n = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
-    std::wstring wide(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), n);
+    std::wstring wide = win::WideFromAnsi(path);
     if (FAILED(file->Load(wide.c_str(), STGM_READ | STGM_SHARE_DENY_NONE))) return false;
     char buffer[MAX_PATH + 1] = {};
     if (FAILED(link->GetPath(buffer, MAX_PATH, nullptr, SLGP_UNCPRIORITY | SLGP_RAWPATH))) return false;

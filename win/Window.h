@@ -26,6 +26,10 @@ struct TCreateParams {
 // control dealt with it, with the answer for the parent to give.
 bool ReflectToControl(HWND parent, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) noexcept;
 
+// Called inside a catch block at a window or thread entry: the exception
+// ends there, its text goes to the debugger.
+void ReportCurrentException(const char* where) noexcept;
+
 class TWindow {
  public:
   TWindow() = default;
@@ -47,6 +51,8 @@ class TWindow {
   static WNDPROC RegisterSuperclass(const char* base, const char* name);
 
   // Creates the window of a class registered above; false when it failed.
+  // Windows of these classes are always made here (not from a dialog
+  // template), so that the object is there from WM_NCCREATE on.
   bool Create(const TCreateParams& params);
   // Takes over a control made elsewhere (a dialog's item, a combo box's
   // edit part); the control's own procedure stays the default.
