@@ -52,6 +52,22 @@
 #define IDC_MESSAGEBOX_MEMO 2201
 
 // Settings, history, About and Options dialogs (3000 - 3999).
+#define IDD_HISTORY 3000
+#define IDC_HISTORY_LIST 3001
+#define IDC_HISTORY_NOTE 3002
+#define IDC_HISTORY_DELETE_SELECTED 3003
+#define IDC_HISTORY_DELETE_ALL 3004
+
+#define IDD_ABOUT 3100
+#define IDC_ABOUT_PICTURE 3101
+#define IDC_ABOUT_NAME 3102
+#define IDC_ABOUT_VERSION 3103
+#define IDC_ABOUT_URL 3104
+#define IDC_ABOUT_OS 3105
+#define IDC_ABOUT_MEMORY_CAPTION 3106
+#define IDC_ABOUT_MEMORY 3107
+#define IDC_ABOUT_BEVEL1 3108
+#define IDC_ABOUT_BEVEL2 3109
 
 // Processes and processor affinity (4000 - 4499).
 
