@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ScheduleSystem.h"
 #include "tasks/SystemCalls.h"
 #include "win/Guards.h"
 #include "win/resource.h"
@@ -19,12 +20,7 @@ TMessageBoxForm::TMessageBoxForm(std::string message)
     : TDialog(IDD_MESSAGEBOX), message_(std::move(message)), background_(CreateSolidBrush(SkyBlue)) {}
 
 bool TMessageBoxForm::OnInit() {
-  RECT frame{0, 0, ClientWidth, ClientHeight};
-  AdjustWindowRectEx(&frame, static_cast<DWORD>(View().Style()), FALSE,
-                     static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_EXSTYLE)));
-  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-  SetWindowPos(Handle(), HWND_TOPMOST, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-               (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, 0);
+  CentreWithClientSize(Handle(), ClientWidth, ClientHeight, HWND_TOPMOST);
   font_.Reset(CreateFontA(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Tahoma"));
   win::TWindowView memo = Item(IDC_MESSAGEBOX_MEMO);

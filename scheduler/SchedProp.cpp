@@ -4,7 +4,7 @@
 #include <shellapi.h>
 
 #include <cctype>
-#include <climits>
+#include <charconv>
 
 #include "ScheduleSystem.h"
 #include "core/FileStream.h"
@@ -44,34 +44,12 @@ bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
   return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) == CSTR_EQUAL;
 }
 
-// The whole text as a 32-bit integer, as the number reading accepts it.
-bool ParseInteger(const std::string& text, int& value) {
-  const bool negative = !text.empty() && text[0] == '-';
-  size_t at = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
-  if (at == text.size()) return false;
-  long long number = 0;
-  for (; at < text.size(); ++at) {
-    if (!std::isdigit(static_cast<unsigned char>(text[at]))) return false;
-    number = number * 10 + (text[at] - '0');
-    if (number > static_cast<long long>(INT_MAX) + 1) return false;
-  }
-  if (negative) number = -number;
-  if (number > INT_MAX || number < INT_MIN) return false;
-  value = static_cast<int>(number);
-  return true;
-}
-
-SYSTEMTIME SystemTimeOf(TMinute moment) {
-  const TCivilDate date = DateOfDay(moment);
-  const int minute = static_cast<int>(moment - DayStart(moment));
-  SYSTEMTIME time{};
-  time.wYear = static_cast<WORD>(date.Year);
-  time.wMonth = static_cast<WORD>(date.Month);
-  time.wDay = static_cast<WORD>(date.Day);
-  time.wDayOfWeek = static_cast<WORD>(WeekdayOf(moment) % 7);
-  time.wHour = static_cast<WORD>(minute / 60);
-  time.wMinute = static_cast<WORD>(minute % 60);
-  return time;
+// The whole text as a 32-bit integer, with an optional sign.
+bool ParseInteger(std::string text, int& value) {
+  if (!text.empty() && text[0] == '+') text.erase(0, 1);
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  return !text.empty() && error == std::errc() && stop == end;
 }
 
 // A stored date-time the pickers can show: today for what a damaged record
@@ -80,6 +58,11 @@ TMinute Showable(TDateTime value) {
   const std::optional<TMinute> minute = MinuteOf(value);
   if (!minute || DateOfDay(*minute).Year < 1753) return DayStart(CurrentMinute());
   return *minute;
+}
+
+TMinute TimeOfDayOf(TDateTime value) {
+  const TMinute moment = Showable(value);
+  return moment - DayStart(moment);
 }
 
 }  // namespace
@@ -129,8 +112,7 @@ void TSchedPropForm::ScheduleFromDialog(TSchedule& schedule) const {
   if (Action >= 0 && Action <= saOpenItem) schedule.Action = static_cast<uint8_t>(Action);
   SetFieldText(schedule.Parameters, Parameters);
   schedule.Fired = 0;
-  const TMinute time = Showable(TimeOfDay);
-  const TMinute timeOfDay = time - DayStart(time);
+  const TMinute timeOfDay = TimeOfDayOf(TimeOfDay);
   schedule.TimeOfDay = DateTimeOf(timeOfDay);
   schedule.RunDate = DateTimeOf(DayStart(Showable(RunDate)));
   schedule.Anchor = DateTimeOf(DayStart(CurrentMinute()) + timeOfDay);
@@ -148,13 +130,7 @@ void TSchedPropForm::ScheduleFromDialog(TSchedule& schedule) const {
 }
 
 bool TSchedPropForm::OnInit() {
-  // The client area the window was designed for, centred on the screen.
-  RECT frame{0, 0, ClientWidth, ClientHeight};
-  AdjustWindowRectEx(&frame, static_cast<DWORD>(View().Style()), FALSE,
-                     static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_EXSTYLE)));
-  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-  SetWindowPos(Handle(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-               (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  CentreWithClientSize(Handle(), ClientWidth, ClientHeight);
 
   win::TWindowView combo = Item(IDC_SCHEDPROP_TASK);
   for (const std::string& entry : Entries())
@@ -164,11 +140,11 @@ bool TSchedPropForm::OnInit() {
   GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STIME, separator, sizeof separator);
   const std::string format = std::string("HH") + separator + "mm";
   Item(IDC_SCHEDPROP_TIME).Send(DTM_SETFORMATA, 0, reinterpret_cast<LPARAM>(format.c_str()));
-  SYSTEMTIME time =
-      SystemTimeOf(DayStart(CurrentMinute()) + (Showable(TimeOfDay) - DayStart(Showable(TimeOfDay))));
-  Item(IDC_SCHEDPROP_TIME).Send(DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
-  SYSTEMTIME date = SystemTimeOf(DayStart(Showable(RunDate)));
-  Item(IDC_SCHEDPROP_DATE).Send(DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&date));
+  SYSTEMTIME time{}, date{};
+  if (ToSystemTime(DayStart(CurrentMinute()) + TimeOfDayOf(TimeOfDay), time))
+    Item(IDC_SCHEDPROP_TIME).Send(DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
+  if (ToSystemTime(DayStart(Showable(RunDate)), date))
+    Item(IDC_SCHEDPROP_DATE).Send(DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&date));
 
   const struct {
     int UpDown, Edit, Limit, Value;
@@ -223,17 +199,22 @@ bool TSchedPropForm::OnInit() {
     Item(IDC_SCHEDPROP_IMAGE).Send(STM_SETICON, reinterpret_cast<WPARAM>(icon_.Get()));
   }
 
+  // Owned by the dialog, so it goes with it.
   hint_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0,
                           0, 0, 0, Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
-  for (int id : {IDC_SCHEDPROP_NAMEGROUP, IDC_SCHEDPROP_NAMELABEL, IDC_SCHEDPROP_TASK}) {
-    TTTOOLINFOA tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = Handle();
-    tool.uId = reinterpret_cast<UINT_PTR>(Item(id).Handle());
-    tool.lpszText = LPSTR_TEXTCALLBACKA;
-    SendMessageA(hint_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-  }
+  // The combo box while it is enabled; the group's area for the rest, since
+  // a disabled control's mouse messages reach the dialog instead.
+  TTTOOLINFOA tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = Handle();
+  tool.uId = reinterpret_cast<UINT_PTR>(combo.Handle());
+  tool.lpszText = LPSTR_TEXTCALLBACKA;
+  SendMessageA(hint_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  tool.uFlags = TTF_SUBCLASS;
+  tool.uId = IDC_SCHEDPROP_NAMEGROUP;
+  tool.rect = Item(IDC_SCHEDPROP_NAMEGROUP).Bounds();
+  SendMessageA(hint_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
   return true;
 }
 
@@ -344,10 +325,6 @@ INT_PTR TSchedPropForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     // The labels on the pages show the page's own background.
     SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
     return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
-  }
-  if (message == WM_DESTROY && hint_) {
-    DestroyWindow(hint_);
-    hint_ = nullptr;
   }
   return TDialog::HandleMessage(message, wParam, lParam);
 }

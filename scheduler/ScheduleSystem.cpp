@@ -11,8 +11,18 @@
 namespace tarvolin {
 namespace {
 
-// SYSTEMTIME holds the years 1601 to 30827; the fixed form serves the rest.
-bool ToSystemTime(TMinute moment, SYSTEMTIME& time) {
+template <typename Format>
+std::string LocaleText(TMinute moment, Format format,
+                       std::string (TFixedDateTexts::*fallback)(TMinute) const) {
+  SYSTEMTIME time;
+  char text[128];
+  if (ToSystemTime(moment, time) && format(&time, text, sizeof text) > 0) return text;
+  return (TFixedDateTexts().*fallback)(moment);
+}
+
+}  // namespace
+
+bool ToSystemTime(TMinute moment, SYSTEMTIME& time) noexcept {
   const TCivilDate date = DateOfDay(moment);
   if (date.Year < 1601 || date.Year > 30827) return false;
   const int minute = static_cast<int>(moment - DayStart(moment));
@@ -27,16 +37,16 @@ bool ToSystemTime(TMinute moment, SYSTEMTIME& time) {
   return true;
 }
 
-template <typename Format>
-std::string LocaleText(TMinute moment, Format format,
-                       std::string (TFixedDateTexts::*fallback)(TMinute) const) {
-  SYSTEMTIME time;
-  char text[128];
-  if (ToSystemTime(moment, time) && format(&time, text, sizeof text) > 0) return text;
-  return (TFixedDateTexts().*fallback)(moment);
+void CentreWithClientSize(HWND window, int width, int height, HWND insertAfter) noexcept {
+  RECT frame{0, 0, width, height};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrA(window, GWL_EXSTYLE)));
+  width = frame.right - frame.left;
+  height = frame.bottom - frame.top;
+  SetWindowPos(window, insertAfter, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+               (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height,
+               insertAfter ? SWP_NOACTIVATE : SWP_NOZORDER | SWP_NOACTIVATE);
 }
-
-}  // namespace
 
 TMinute CurrentMinute() noexcept {
   SYSTEMTIME now;

@@ -3,6 +3,8 @@
 // task catalog, the message window and the main window's launching.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 #include "ScheduleRun.h"
@@ -12,6 +14,14 @@ namespace tarvolin {
 
 // The local time to the minute.
 TMinute CurrentMinute() noexcept;
+
+// A moment as the system's date and time calls take it; false for years a
+// SYSTEMTIME cannot hold (before 1601 or after 30827).
+bool ToSystemTime(TMinute moment, SYSTEMTIME& time) noexcept;
+
+// Sizes a top-level window so that its client area has the size, and
+// centres it on the screen.
+void CentreWithClientSize(HWND window, int width, int height, HWND insertAfter = nullptr) noexcept;
 
 // The user's long time format, short date format, and both.
 class TLocaleDateTexts : public TDateTexts {

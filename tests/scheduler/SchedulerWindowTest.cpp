@@ -197,6 +197,70 @@ TEST_F(SchedulerWindowTest, EditingALockScheduleKeepsItsAction) {
   EXPECT_EQ(SavedCount(), 1u);
 }
 
+// Double-clicking a row and Enter on the list both open its properties.
+TEST_F(SchedulerWindowTest, DoubleClickAndEnterEditTheRow) {
+  AddSchedule("First", saMessage);
+  TSchedule* second = AddSchedule("Second", saMessage);
+  auto confirmWithEnabledCleared = OnWindow(Properties, [](HWND dialog) {
+    CheckDlgButton(dialog, IDC_SCHEDPROP_ENABLED, BST_UNCHECKED);
+    Click(dialog, IDOK);
+  });
+  WithSchedulerWindow({
+      OnWindow("Scheduler",
+               [](HWND) {
+                 RECT row{};
+                 ListView_GetItemRect(ListView(), 1, &row, LVIR_LABEL);
+                 const LPARAM at = MAKELPARAM(row.left + 5, (row.top + row.bottom) / 2);
+                 PostMessageA(ListView(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+                 PostMessageA(ListView(), WM_LBUTTONUP, 0, at);
+                 PostMessageA(ListView(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+                 PostMessageA(ListView(), WM_LBUTTONUP, 0, at);
+               }),
+      confirmWithEnabledCleared,
+      OnWindow("Scheduler",
+               [](HWND) {
+                 EXPECT_EQ(Cell(1, 3), "Disabled");
+                 SelectRow(0);
+                 SetFocus(ListView());
+                 PostMessageA(ListView(), WM_KEYDOWN, VK_RETURN, 1);
+               }),
+      confirmWithEnabledCleared,
+      OnWindow("Scheduler", [](HWND) { EXPECT_EQ(Cell(0, 3), "Disabled"); }),
+  });
+  EXPECT_EQ(list_.At(0)->Enabled, 0);
+  EXPECT_EQ(second->Enabled, 0);
+}
+
+// An item schedule keeps its item: the name becomes the seventh entry and
+// an applet's parameters cannot change.
+TEST_F(SchedulerWindowTest, EditingAnAppletSchedule) {
+  TSchedule* applet = AddSchedule("Mouse", saOpenItem);
+  applet->ItemType = ItemTypeApplet;
+  SetFieldText(applet->Parameters, "main.cpl,@0");
+  WithSchedulerWindow({
+      OnWindow("Scheduler",
+               [](HWND window) {
+                 SelectRow(0);
+                 PostMessageA(window, WM_COMMAND, IDM_SCHEDULER_PROPERTIES, 0);
+               }),
+      OnWindow(Properties,
+               [](HWND dialog) {
+                 EXPECT_EQ(SendDlgItemMessageA(dialog, IDC_SCHEDPROP_TASK, CB_GETCOUNT, 0, 0), 7);
+                 EXPECT_EQ(SendDlgItemMessageA(dialog, IDC_SCHEDPROP_TASK, CB_GETCURSEL, 0, 0), 6);
+                 char label[64] = "", parameters[64] = "";
+                 GetDlgItemTextA(dialog, IDC_SCHEDPROP_PARAMLABEL, label, sizeof label);
+                 EXPECT_STREQ(label, "Startup &parameters (optional):");
+                 GetDlgItemTextA(dialog, IDC_SCHEDPROP_PARAMETERS, parameters, sizeof parameters);
+                 EXPECT_STREQ(parameters, "main.cpl,@0");
+                 EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_SCHEDPROP_PARAMETERS)));
+                 Click(dialog, IDOK);
+               }),
+  });
+  EXPECT_EQ(applet->Action, saOpenItem);
+  EXPECT_EQ(applet->ItemType, ItemTypeApplet);
+  EXPECT_EQ(FieldText(applet->Name), "Mouse");
+}
+
 // A bad interval is refused before anything changes: the record stays as
 // it was, byte for byte, and the dialog stays open.
 TEST_F(SchedulerWindowTest, EmptyIntervalChangesNothing) {
