@@ -11,19 +11,12 @@
 #include "shell/engineunit.h"
 #include "tasks/SystemCalls.h"
 #include "tasks/Tasks.h"
+#include "win/Text.h"
 
 namespace tarvolin {
 namespace {
 
 using Microsoft::WRL::ComPtr;
-
-std::wstring Wide(const std::string& text) {
-  int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-  std::wstring result(static_cast<size_t>(length > 0 ? length : 1), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, result.data(), length);
-  result.resize(result.size() - 1);
-  return result;
-}
 
 struct TIdListDeleter {
   void operator()(ITEMIDLIST* list) const noexcept { CoTaskMemFree(list); }
@@ -31,7 +24,7 @@ struct TIdListDeleter {
 using TIdList = std::unique_ptr<ITEMIDLIST, TIdListDeleter>;
 
 TIdList ParseIn(IShellFolder* folder, HWND owner, const std::string& path) {
-  std::wstring name = Wide(path);
+  std::wstring name = win::WideFromAnsi(path);
   ITEMIDLIST* list = nullptr;
   if (FAILED(folder->ParseDisplayName(owner, nullptr, name.data(), nullptr, &list, nullptr))) return nullptr;
   return TIdList(list);

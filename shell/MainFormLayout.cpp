@@ -65,7 +65,8 @@ void TMainForm::CreateControls() {
 
   SearchToolBar =
       Child(window_, 0, TOOLBARCLASSNAMEA, nullptr,
-            TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_WRAPABLE | CCS_NODIVIDER | CCS_TOP | TBSTYLE_TOOLTIPS, idSearchToolBar);
+            TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_WRAPABLE | CCS_NODIVIDER | CCS_TOP | TBSTYLE_TOOLTIPS,
+            idSearchToolBar);
   SendMessageA(SearchToolBar, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), 0);
   AddToolButtons();
 

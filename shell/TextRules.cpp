@@ -57,11 +57,4 @@ bool IsPromptShortcut(std::string_view path) {
          name.compare(name.size() - 4, 4, ".lnk") == 0;
 }
 
-std::string ProgramTitle(std::string_view path) {
-  std::string name(path.substr(FolderOf(path).size()));
-  std::string::size_type dot = name.find_last_of('.');
-  if (dot != std::string::npos) name.erase(dot);
-  return AnsiUpperCase(name);
-}
-
 }  // namespace tarvolin

@@ -24,7 +24,4 @@ std::string FolderOf(std::string_view path);
 // shell, not through the command interpreter.
 bool IsPromptShortcut(std::string_view path);
 
-// The file name without folder and extension, upper case.
-std::string ProgramTitle(std::string_view path);
-
 }  // namespace tarvolin

@@ -184,7 +184,6 @@ class TMainForm : private THistoryBox {
   HWND StatusBar = nullptr;
   win::TFont font_;
   win::TFont boldFont_;
-  win::TMenu PopupMenu;
 
   TStoredSettings stored_;
   TSettings& Settings = stored_.Record;

@@ -35,14 +35,12 @@ TEST(AppletParameters, QuotesTheFileWhenItHoldsASpace) {
   for (const auto& c : cases) EXPECT_EQ(AppletParameters(c.path), c.parameters) << c.path;
 }
 
-TEST(ShellPaths, FolderPromptAndTitle) {
+TEST(ShellPaths, FolderAndPromptShortcut) {
   EXPECT_EQ(FolderOf("C:\\Tools\\run.exe"), "C:\\Tools\\");
   EXPECT_EQ(FolderOf("run.exe"), "");
   EXPECT_TRUE(IsPromptShortcut("C:\\Menu\\Command Prompt.LNK"));
   EXPECT_FALSE(IsPromptShortcut("C:\\Prompt\\cmd.lnk"));
   EXPECT_FALSE(IsPromptShortcut("C:\\Menu\\prompt.exe"));
-  EXPECT_EQ(ProgramTitle("C:\\Tools\\Run.Me.exe"), "RUN.ME");
-  EXPECT_EQ(ProgramTitle("C:\\Tools\\README"), "README");
 }
 
 }  // namespace
