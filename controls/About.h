@@ -9,7 +9,7 @@
 
 namespace tarvolin {
 
-inline constexpr const char* ProductAddress = "https://tarvolin.org/";
+inline constexpr const char* ProductAddress = "https://tarvolin.example/";
 
 class TAboutForm : public win::TDialog {
  public:
