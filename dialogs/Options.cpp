@@ -173,6 +173,8 @@ void TOptionsForm::LoadControls() {
   Control(IDC_OPTIONS_WEB_ADDRESS).Send(EM_LIMITTEXT, WebAddressSize - 1);
   Control(IDC_OPTIONS_WEB_DESCRIPTION).Send(EM_LIMITTEXT, WebDescriptionSize - 1);
 
+  Control(IDC_OPTIONS_WEB_UPDOWN).Send(UDM_SETRANGE32, static_cast<WPARAM>(-32000), 32000);
+
   FillCombo(Control(IDC_OPTIONS_ICONS), IconModes);
   const bool iconsKnown = settings_.DisplayIcons >= 0 && settings_.DisplayIcons <= 2;
   Control(IDC_OPTIONS_ICONS).Send(CB_SETCURSEL, iconsKnown ? settings_.DisplayIcons : 0);

@@ -90,7 +90,7 @@ TEST_F(OptionsForm, CancelKeepsTheSettingsButNotTheLiveChanges) {
                     Keys(d, IDC_OPTIONS_FONT, {VK_DOWN, VK_DOWN});
                     ClickRow(d, IDC_OPTIONS_SHADING, 1, 8);
                   },
-                  [](HWND) { test::PressKey(VK_ESCAPE); }}),
+                  [](HWND) { test::SendKey(VK_ESCAPE, true); }, [](HWND) { test::SendKey(VK_ESCAPE, false); }}),
             IDCANCEL);
   EXPECT_EQ(settings.Record.Interval, 5);
   EXPECT_FALSE(settings.Record.ClearResults);

@@ -66,6 +66,7 @@ TEST_F(OptionsWeb, SaveAsksForTheCommandAndTheAddressThenAddsTheCommand) {
 
 TEST_F(OptionsWeb, SeparatorsTakeNoShortcutAndAreSavedByTheirNumber) {
   menu = TWebMenu{};
+  host.Registered.clear();
   auto addSeparator = [](HWND d) {
     Click(d, IDC_OPTIONS_WEB_NEW);
     Click(d, IDC_OPTIONS_WEB_HOTKEY);
