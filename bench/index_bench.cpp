@@ -22,6 +22,7 @@
 #include "engine/Engine.h"
 #include "engine/IndexingThread.h"
 #include "win/Messages.h"
+#include "win/Window.h"
 
 using namespace tarvolin;
 
@@ -57,23 +58,18 @@ std::string FullFolder(const std::string& folder) {
 
 // The main window's side of the run: it answers what the indexing thread
 // sends, takes every record posted to it, and keeps what the run reports.
-class TBenchWindow {
+class TBenchWindow : public win::TWindow {
  public:
   TBenchWindow() {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "TarvolinIndexBenchWindow";
-    RegisterClassA(&wc);
-    window_ =
-        CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, this);
-    if (!window_) throw std::runtime_error("cannot create the window");
+    RegisterClass("TarvolinIndexBenchWindow");
+    win::TCreateParams params;
+    params.ClassName = "TarvolinIndexBenchWindow";
+    params.Style = 0;
+    params.X = params.Y = params.Width = params.Height = 0;
+    params.Parent = HWND_MESSAGE;
+    if (!Create(params)) throw std::runtime_error("cannot create the window");
   }
-  ~TBenchWindow() { DestroyWindow(window_); }
-  TBenchWindow(const TBenchWindow&) = delete;
-  TBenchWindow& operator=(const TBenchWindow&) = delete;
-
-  HWND Handle() const noexcept { return window_; }
+  ~TBenchWindow() override { Destroy(); }
 
   // Serves messages until the condition holds.
   template <typename Condition>
@@ -93,20 +89,7 @@ class TBenchWindow {
   TClock::time_point started, ending;
 
  private:
-  static LRESULT CALLBACK Proc(HWND h, UINT id, WPARAM wParam, LPARAM lParam) noexcept {
-    if (id == WM_NCCREATE)
-      SetWindowLongPtrA(h, GWLP_USERDATA,
-                        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
-    auto* self = reinterpret_cast<TBenchWindow*>(GetWindowLongPtrA(h, GWLP_USERDATA));
-    if (!self) return DefWindowProcA(h, id, wParam, lParam);
-    try {
-      return self->Handle(h, id, wParam, lParam);
-    } catch (...) {
-      return 0;
-    }
-  }
-
-  LRESULT Handle(HWND h, UINT id, WPARAM wParam, LPARAM lParam) {
+  LRESULT HandleMessage(UINT id, WPARAM wParam, LPARAM lParam) override {
     switch (id) {
       case WM_INDEXING_PROGRESS: ++statuses; return 0;
       case WM_INDEXING_STARTED: started = TClock::now(); return 0;
@@ -122,10 +105,8 @@ class TBenchWindow {
       case WM_SEARCH_RESULT:
       case WM_SEARCH_SHORTCUT: TakeApplicationInfo(wParam); return 0;
     }
-    return DefWindowProcA(h, id, wParam, lParam);
+    return win::TWindow::HandleMessage(id, wParam, lParam);
   }
-
-  HWND window_ = nullptr;
 };
 
 void DeleteCatalog(const std::string& folder) {

@@ -304,7 +304,7 @@ void TAutoCompleteComboBox::KeyDown(WPARAM& key) {
     MoveSuggestion(key == VK_UP ? -1 : 1);
     key = 0;
   }
-  if ((GetKeyState(VK_MENU) < 0 || GetKeyState(VK_CONTROL) < 0)) SetSuggestionListVisible(false);
+  if (GetKeyState(VK_MENU) < 0 || GetKeyState(VK_CONTROL) < 0) SetSuggestionListVisible(false);
   if (OnKeyDown) OnKeyDown(key);
 }
 

@@ -54,7 +54,8 @@ std::vector<std::string> SplitLines(const std::string& text) {
 TMultilineListbox::TMultilineListbox()
     : selectedColor_(GetSysColor(COLOR_HIGHLIGHT)),
       disabledTextColor_(GetSysColor(COLOR_GRAYTEXT)),
-      color_(GetSysColor(COLOR_WINDOW)) {}
+      color_(GetSysColor(COLOR_WINDOW)),
+      selectedTextColor_(GetSysColor(COLOR_HIGHLIGHTTEXT)) {}
 
 TMultilineListbox::~TMultilineListbox() {
   Destroy();
@@ -176,6 +177,24 @@ void TMultilineListbox::SetDisabledTextColor(COLORREF colour) {
 void TMultilineListbox::SetColor(COLORREF colour) {
   if (colour == color_) return;
   color_ = colour;
+  View().Invalidate();
+}
+
+void TMultilineListbox::SetSelectedTextColor(COLORREF colour) {
+  if (colour == selectedTextColor_) return;
+  selectedTextColor_ = colour;
+  View().Invalidate();
+}
+
+void TMultilineListbox::SetShowFocusRect(bool show) {
+  if (show == showFocusRect_) return;
+  showFocusRect_ = show;
+  View().Invalidate();
+}
+
+void TMultilineListbox::SetAlignment(UINT alignment) {
+  if (!multiline_ || alignment == alignment_) return;  // single-line rows keep theirs
+  alignment_ = alignment;
   View().Invalidate();
 }
 

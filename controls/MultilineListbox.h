@@ -52,6 +52,14 @@ class TMultilineListbox : public win::TWindow {
   void SetDisabledTextColor(COLORREF colour);
   COLORREF Color() const noexcept { return color_; }  // background of unselected rows
   void SetColor(COLORREF colour);
+  // Kept for those who draw rows themselves; the list's own drawing does
+  // not use them.
+  COLORREF SelectedTextColor() const noexcept { return selectedTextColor_; }
+  void SetSelectedTextColor(COLORREF colour);
+  bool ShowFocusRect() const noexcept { return showFocusRect_; }
+  void SetShowFocusRect(bool show);
+  UINT Alignment() const noexcept { return alignment_; }  // DT_LEFT, DT_CENTER or DT_RIGHT
+  void SetAlignment(UINT alignment);
 
   // Plain fields: whoever changes them invalidates the list.
   int ShowIcons = 0;  // 0: 32 x 32 icons; else 16 x 16
@@ -94,6 +102,9 @@ class TMultilineListbox : public win::TWindow {
   COLORREF selectedColor_;
   COLORREF disabledTextColor_;
   COLORREF color_;
+  COLORREF selectedTextColor_;
+  bool showFocusRect_ = true;
+  UINT alignment_ = DT_LEFT;
   int itemHeight_ = 15;
   int extent_ = 0;
   win::TFont bold_;  // the control's font in bold, for the marked parts

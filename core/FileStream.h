@@ -29,6 +29,7 @@ enum class TFileMode {
   Create,         // create or truncate, read and write
   OpenRead,       // existing file, read only
   OpenReadWrite,  // existing file, read and write
+  OpenShared,     // existing file, read only, others may go on writing it (a file the user edits)
 };
 
 // Others may read a file we hold open but never write it.

@@ -18,12 +18,12 @@ void TFileTraits::Close(Type handle) noexcept {
 // POSIX has no share modes; the portable build is for tests and tools, where
 // only this process touches the files.
 TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName_(fileName) {
-  int flags = mode == TFileMode::OpenRead ? O_RDONLY : O_RDWR;
+  int flags = mode == TFileMode::OpenRead || mode == TFileMode::OpenShared ? O_RDONLY : O_RDWR;
   if (mode == TFileMode::Create) flags |= O_CREAT | O_TRUNC;
   int fd = ::open(fileName.c_str(), flags | O_CLOEXEC, 0644);
   if (fd < 0) {
     const char* verb = mode == TFileMode::Create ? "Cannot create file \"" : "Cannot open file \"";
-    throw EStreamError(verb + fileName + "\". " + std::strerror(errno));
+    throw EFileOpenError(verb + fileName + "\". " + std::strerror(errno));
   }
   file_.Reset(fd);
 }

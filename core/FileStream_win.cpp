@@ -17,13 +17,16 @@ void TFileTraits::Close(Type handle) noexcept {
 }
 
 TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName_(fileName) {
-  DWORD access = mode == TFileMode::OpenRead ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+  const bool readOnly = mode == TFileMode::OpenRead || mode == TFileMode::OpenShared;
+  DWORD access = readOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
   DWORD disposition = mode == TFileMode::Create ? CREATE_ALWAYS : OPEN_EXISTING;
-  HANDLE h = CreateFileA(fileName.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD share = mode == TFileMode::OpenShared ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE
+                                              : FILE_SHARE_READ;
+  HANDLE h =
+      CreateFileA(fileName.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const char* verb = mode == TFileMode::Create ? "Cannot create file \"" : "Cannot open file \"";
-    throw EStreamError(verb + fileName + "\". " + win::SystemErrorText(GetLastError()));
+    throw EFileOpenError(verb + fileName + "\". " + win::SystemErrorText(GetLastError()));
   }
   file_.Reset(h);
 }

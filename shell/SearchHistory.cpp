@@ -39,7 +39,11 @@ void TSearchHistory::WriteTo(TIniFile& ini) const {
   if (section_.empty()) return;
   ini.EraseSection(section_);
   TIniSection& target = ini.AppendSection(section_);
-  for (size_t i = 0; i < List.size(); ++i) target.Append(std::to_string(i), List[i]);
+  // Values are read back without their outer blanks, and an empty one ends
+  // the list: a blank entry would hide every entry after it.
+  size_t key = 0;
+  for (const std::string& entry : List)
+    if (!TrimBlanks(entry).empty()) target.Append(std::to_string(key++), entry);
 }
 
 void TSearchHistory::Select(const std::string& settingsFile, std::string_view section, THistoryBox& box) {
@@ -53,7 +57,7 @@ void TSearchHistory::Select(const std::string& settingsFile, std::string_view se
 }
 
 void TSearchHistory::Add(const std::string& text, THistoryBox& box) {
-  if (text.size() < HistoryMinimumLength) return;
+  if (text.size() < HistoryMinimumLength || TrimBlanks(text).empty()) return;
   auto held = std::find_if(List.begin(), List.end(), [&](const std::string& e) { return SameText(e, text); });
   if (held != List.end()) {
     std::rotate(held, held + 1, List.end());

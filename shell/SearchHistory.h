@@ -54,7 +54,8 @@ class TSearchHistory {
   // have changed by then.
   void Select(const std::string& settingsFile, std::string_view section, THistoryBox& box);
 
-  // Stores a search: texts of fewer than 5 characters are not stored; one held
+  // Stores a search: texts of fewer than 5 characters, or only blanks, are
+  // not stored; one held
   // already (ignoring case) moves to the end; otherwise it is appended to List
   // and the box, and while the history is full its oldest entries go, from
   // the box as well.

@@ -18,7 +18,9 @@ struct TDefaultItem {
 };
 
 // Where a service's old search address no longer answers, its current one
-// stands in: MSN's web search is Bing, Froogle is Google Shopping.
+// stands in: MSN's web search is Bing now, Froogle is Google Shopping, Google
+// News, Images, Books and Groups search at their current addresses, and the
+// weather service's old search is gone, so Google's weather answer serves.
 constexpr TDefaultItem DefaultItems[] = {
     {"Search Web using Google", "https://www.google.com/search?q=", TypeKeywords},
     {"Search Web using Yahoo", "https://search.yahoo.com/search?ei=UTF-8&p=", TypeKeywords},

@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "win/Guards.h"
 #include "win/Messages.h"
 
 namespace tarvolin::win {
@@ -21,21 +22,17 @@ HWND NotifyingControl(HWND parent, UINT message, WPARAM wParam, LPARAM lParam) n
   return nullptr;
 }
 
-// One id for the subclass chain: an object subclasses a control only once.
-constexpr UINT_PTR SubclassId = 0x54617276;
+}  // namespace
 
-void ReportException(UINT message) noexcept {
+void ReportCurrentException(const char* where) noexcept {
   try {
     throw;
   } catch (const std::exception& e) {
     OutputDebugStringA(e.what());
   } catch (...) {
-    OutputDebugStringA("unknown exception in a window procedure");
+    OutputDebugStringA(where);
   }
-  (void)message;
 }
-
-}  // namespace
 
 std::string TWindowView::Text() const {
   int length = GetWindowTextLengthA(handle_);
@@ -77,7 +74,7 @@ void TWindow::Destroy() noexcept {
   if (!handle_) return;
   if (subclassed_) {
     // A control owned by someone else lives on without us.
-    RemoveWindowSubclass(handle_, SubclassProcedure, SubclassId);
+    RemoveWindowSubclass(handle_, SubclassProcedure, reinterpret_cast<UINT_PTR>(this));
     subclassed_ = false;
     handle_ = nullptr;
     return;
@@ -121,7 +118,8 @@ bool TWindow::Create(const TCreateParams& p) {
 
 bool TWindow::Subclass(HWND control) {
   if (handle_ || !control) return false;
-  if (!SetWindowSubclass(control, SubclassProcedure, SubclassId, reinterpret_cast<DWORD_PTR>(this)))
+  if (!SetWindowSubclass(control, SubclassProcedure, reinterpret_cast<UINT_PTR>(this),
+                         reinterpret_cast<DWORD_PTR>(this)))
     return false;
   handle_ = control;
   subclassed_ = true;
@@ -141,12 +139,17 @@ LRESULT TWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!OnCreate(*reinterpret_cast<const CREATESTRUCTA*>(lParam))) return -1;
       break;
     case WM_PAINT: {
-      PAINTSTRUCT paint;
       if (subclassed_ || base_) break;  // controls paint themselves
-      HDC dc = BeginPaint(handle_, &paint);
-      OnPaint(dc, paint.rcPaint);
-      EndPaint(handle_, &paint);
+      TPaint paint(handle_);
+      OnPaint(paint.DC(), paint.Area());
       return 0;
+    }
+    case WM_PRINTCLIENT: {
+      if (subclassed_ || base_) break;
+      RECT client{};
+      GetClientRect(handle_, &client);
+      if (OnPaint(reinterpret_cast<HDC>(wParam), client)) return 0;
+      break;
     }
     case WM_SIZE: OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); break;
     case WM_COMMAND:
@@ -162,12 +165,12 @@ LRESULT TWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   try {
     result = HandleMessage(message, wParam, lParam);
   } catch (...) {
-    ReportException(message);
+    ReportCurrentException("unknown exception in a window procedure");
     result = message == WM_NCCREATE ? FALSE : message == WM_CREATE ? -1 : 0;
   }
   if (message == WM_NCDESTROY) {
     if (subclassed_)
-      RemoveWindowSubclass(handle_, SubclassProcedure, SubclassId);
+      RemoveWindowSubclass(handle_, SubclassProcedure, reinterpret_cast<UINT_PTR>(this));
     else
       SetWindowLongPtrA(handle_, GWLP_USERDATA, 0);
     handle_ = nullptr;
@@ -175,7 +178,7 @@ LRESULT TWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     try {
       OnFinalMessage();
     } catch (...) {
-      ReportException(message);
+      ReportCurrentException("unknown exception in a window procedure");
     }
   }
   return result;

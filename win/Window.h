@@ -26,6 +26,10 @@ struct TCreateParams {
 // control dealt with it, with the answer for the parent to give.
 bool ReflectToControl(HWND parent, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) noexcept;
 
+// Called inside a catch block at a window or thread entry: the exception
+// ends there, its text goes to the debugger.
+void ReportCurrentException(const char* where) noexcept;
+
 class TWindow {
  public:
   TWindow() = default;
@@ -47,10 +51,15 @@ class TWindow {
   static WNDPROC RegisterSuperclass(const char* base, const char* name);
 
   // Creates the window of a class registered above; false when it failed.
+  // Windows of these classes are always made here (not from a dialog
+  // template), so that the object is there from WM_NCCREATE on.
   bool Create(const TCreateParams& params);
   // Takes over a control made elsewhere (a dialog's item, a combo box's
   // edit part); the control's own procedure stays the default.
   bool Subclass(HWND control);
+  // Destroys the window; a subclassed control is only let go, as it
+  // belongs to someone else. Derived classes whose OnDestroy matters call
+  // it from their own destructor (the base's runs too late for their hooks).
   void Destroy() noexcept;
 
  protected:
@@ -63,6 +72,8 @@ class TWindow {
   // Hooks, called by the default HandleMessage. A hook that returns false
   // leaves the message to the default procedure.
   virtual bool OnCreate(const CREATESTRUCTA&) { return true; }  // false: creation fails
+  // WM_PAINT (inside BeginPaint and EndPaint) and WM_PRINTCLIENT, which
+  // controls that show their parent through send.
   virtual bool OnPaint(HDC, const RECT& /*update*/) { return false; }
   virtual void OnSize(UINT /*kind*/, int /*width*/, int /*height*/) {}
   virtual bool OnCommand(int /*id*/, int /*code*/, HWND /*control*/) { return false; }

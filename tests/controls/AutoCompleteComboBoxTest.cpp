@@ -12,7 +12,7 @@ namespace {
 // What the main window would see: changes and keys, in order.
 class AutoCompleteComboBox : public ::testing::Test {
  protected:
-  test::THostWindow host{300, 260, "Search box"};
+  test::THostWindow& host = test::THostWindow::Get(300, 260, "Search box");
   TAutoCompleteComboBox box;
   std::vector<std::string> events;
 

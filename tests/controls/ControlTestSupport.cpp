@@ -4,39 +4,45 @@
 
 namespace tarvolin::test {
 
-THostWindow::THostWindow(int width, int height, const char* title) {
+THostWindow::THostWindow() {
   win::InitCommonControls();
   RegisterClass("TarvolinControlHost", reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   win::TCreateParams params;
   params.ClassName = "TarvolinControlHost";
-  params.Title = title;
   params.Style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
-  params.X = 0;
-  params.Y = 0;
-  RECT frame{0, 0, width, height};
-  AdjustWindowRect(&frame, params.Style, FALSE);
-  params.Width = frame.right - frame.left;
-  params.Height = frame.bottom - frame.top;
+  params.X = params.Y = 0;
+  params.Width = params.Height = 100;
   Create(params);
-  ShowWindow(Handle(), SW_SHOW);
-  SetForegroundWindow(Handle());
-  UpdateWindow(Handle());
+}
+
+THostWindow& THostWindow::Get(int width, int height, const char* title) {
+  static THostWindow host;
+  RECT frame{0, 0, width, height};
+  AdjustWindowRect(&frame, static_cast<DWORD>(host.View().Style()), FALSE);
+  SetWindowPos(host.Handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOZORDER | SWP_SHOWWINDOW);
+  host.View().SetText(title);
+  SetForegroundWindow(host.Handle());
+  SetActiveWindow(host.Handle());
+  RedrawWindow(host.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Pump();
+  return host;
 }
 
 void Pump() {
+  // Input and what it causes (posted closes, repaints) arrive in bursts:
+  // dispatch until the queue has stayed empty for a short while.
   MSG message;
-  // Input travels through the X server: give it a moment to arrive.
-  for (int round = 0; round < 3; ++round) {
+  const DWORD start = GetTickCount();
+  for (int quiet = 0; quiet < 3 && GetTickCount() - start < 2000;) {
+    bool any = false;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&message);
       DispatchMessageA(&message);
+      any = true;
     }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 30, QS_ALLINPUT);
-  }
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
+    quiet = any ? 0 : quiet + 1;
+    if (!any) MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
   }
 }
 

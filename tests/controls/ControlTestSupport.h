@@ -11,11 +11,16 @@
 
 namespace tarvolin::test {
 
-// A visible top-level window at the screen's top left, the controls' parent.
+// The visible top-level window at the screen's top left that holds the
+// controls under test, with the given client size. One for the whole
+// program: without a window manager Wine waits about a second each time a
+// top-level window is shown or hidden.
 class THostWindow : public win::TWindow {
  public:
-  explicit THostWindow(int width = 420, int height = 320, const char* title = "Control test");
-  ~THostWindow() override { Destroy(); }
+  static THostWindow& Get(int width, int height, const char* title);
+
+ private:
+  THostWindow();
 };
 
 // Dispatches what is queued, including what the input just caused.

@@ -28,7 +28,7 @@ std::unique_ptr<TApplicationInfo> Record(TMark name = {}, TMark description = {}
 
 class MultilineListbox : public ::testing::Test {
  protected:
-  test::THostWindow host{420, 320, "Results list"};
+  test::THostWindow& host = test::THostWindow::Get(420, 320, "Results list");
   TMultilineListbox list;
 
   void SetUp() override {

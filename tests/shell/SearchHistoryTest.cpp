@@ -43,6 +43,7 @@ TEST(SearchHistory, AddingFollowsTheRules) {
   } cases[] = {
       {"four characters are not stored", {"alpha query"}, "abcd", {"alpha query"}},
       {"five are", {"alpha query"}, "abcde", {"alpha query", "abcde"}},
+      {"blanks are not", {"alpha query"}, "      ", {"alpha query"}},
       {"held in other case moves to the end",
        {"Notepad", "calculator", "paint"},
        "NOTEPAD",
@@ -85,6 +86,18 @@ TEST(SearchHistory, AnOverfullHistoryShrinksBackToItsCapacity) {
   EXPECT_EQ(history.List.size(), 100u);
   EXPECT_EQ(history.List.front(), "query 31");
   EXPECT_EQ(box.Items.size(), 100u);
+}
+
+TEST(SearchHistory, ABlankEntryCannotHideTheEntriesAfterIt) {
+  test::TTempFolder folder;
+  TSearchHistory history;
+  TFakeBox box;
+  history.Select(folder.Path("tarvolin.ini"), "History", box);
+  history.List = {"first entry", "     ", "second entry"};  // as a hand-edited list may hold
+  TIniFile ini;
+  history.WriteTo(ini);
+  EXPECT_EQ(TSearchHistory::ReadSection(TIniFile::Parse(ini.Text()), "History"),
+            (Entries{"first entry", "second entry"}));
 }
 
 TEST(SearchHistory, ASectionIsReadUpToItsFirstGap) {
