@@ -11,11 +11,12 @@
 namespace tarvolin {
 namespace {
 
-constexpr const char* Intervals[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "15", "24", "48", "72", "96"};
+constexpr const char* Intervals[] = {"1", "2",  "3",  "4",  "5",  "6",  "7", "8",
+                                     "9", "10", "15", "24", "48", "72", "96"};
 constexpr const char* ResultCounts[] = {"10", "15", "20", "25", "30", "35", "40", "45", "50"};
 constexpr const char* IconModes[] = {"Large Icons", "Small Icons", "None"};
-constexpr const char* ColorSchemes[] = {"Blue",   "Silver", "Turquoise", "Pink",   "Navajo White", "Green",
-                                        "Khaki",  "Olive",  "Gold",      "Salmon", "Orange",       "Thistle"};
+constexpr const char* ColorSchemes[] = {"Blue",  "Silver", "Turquoise", "Pink",   "Navajo White", "Green",
+                                        "Khaki", "Olive",  "Gold",      "Salmon", "Orange",       "Thistle"};
 constexpr const char* FontSizes[] = {"8", "9", "10"};
 constexpr const char* ImageSizes[] = {"100x100", "200x200", "300x300", "400x400",
                                       "500x500", "600x600", "700x700", "800x800"};
@@ -37,12 +38,15 @@ void FillCombo(win::TWindowView combo, const char* const (&texts)[N]) {
   for (const char* text : texts) combo.Send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
 }
 
-int Selected(win::TWindowView combo) { return static_cast<int>(combo.Send(CB_GETCURSEL)); }
+int Selected(win::TWindowView combo) {
+  return static_cast<int>(combo.Send(CB_GETCURSEL));
+}
 
 // The entry showing value, or the first when none does.
 void SelectNumber(win::TWindowView combo, int value) {
   const std::string text = std::to_string(value);
-  const LRESULT found = combo.Send(CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+  const LRESULT found =
+      combo.Send(CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
   combo.Send(CB_SETCURSEL, found == CB_ERR ? 0 : found);
 }
 
@@ -60,7 +64,8 @@ int EntryOf(win::TWindowView combo) {
   const int selected = Selected(combo);
   if (selected >= 0) return selected;
   const std::string text = combo.Text();
-  return static_cast<int>(combo.Send(CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str())));
+  return static_cast<int>(
+      combo.Send(CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str())));
 }
 
 bool ItemChecked(win::TWindowView list, int item) {
@@ -125,8 +130,8 @@ void TOptionsForm::CreatePages() {
   RECT area = tabs.Bounds();
   tabs.Send(TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
   for (const auto& page : pages_)
-    SetWindowPos(page->Handle(), HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top,
-                 SWP_NOACTIVATE);
+    SetWindowPos(page->Handle(), HWND_TOP, area.left, area.top, area.right - area.left,
+                 area.bottom - area.top, SWP_NOACTIVATE);
 
   // Hints for the web editor's buttons.
   tips_ = win::TWindowView(CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
@@ -224,8 +229,10 @@ bool TOptionsForm::OnOK() {
   record.Hotkey = ShortcutFromHotkeyValue(static_cast<WORD>(Control(IDC_OPTIONS_HOTKEY).Send(HKM_GETHOTKEY)));
   record.Interval = SelectedNumber(Control(IDC_OPTIONS_INTERVAL), record.Interval);
   record.Results = SelectedNumber(Control(IDC_OPTIONS_RESULTS), record.Results);
-  record.ClearResults = IsDlgButtonChecked(pages_[SettingsPage]->Handle(), IDC_OPTIONS_CLEAR_RESULTS) == BST_CHECKED;
-  record.SetAffinity = IsDlgButtonChecked(pages_[AffinityPage]->Handle(), IDC_OPTIONS_AFFINITY) == BST_CHECKED;
+  record.ClearResults =
+      IsDlgButtonChecked(pages_[SettingsPage]->Handle(), IDC_OPTIONS_CLEAR_RESULTS) == BST_CHECKED;
+  record.SetAffinity =
+      IsDlgButtonChecked(pages_[AffinityPage]->Handle(), IDC_OPTIONS_AFFINITY) == BST_CHECKED;
   const int reserve = Selected(Control(IDC_OPTIONS_RESERVE));
   record.ReserveCPU = reserve > 0 ? reserve - 1 : -1;
   settings_.DisplayIcons = Selected(Control(IDC_OPTIONS_ICONS));
@@ -288,7 +295,8 @@ void TOptionsForm::FontComboChange() {
 LRESULT TOptionsForm::Notify(const NMHDR& header) {
   switch (header.idFrom) {
     case IDC_OPTIONS_PAGES:
-      if (header.code == TCN_SELCHANGE) ShowPage(static_cast<int>(Item(IDC_OPTIONS_PAGES).Send(TCM_GETCURSEL)));
+      if (header.code == TCN_SELCHANGE)
+        ShowPage(static_cast<int>(Item(IDC_OPTIONS_PAGES).Send(TCM_GETCURSEL)));
       break;
     case IDC_OPTIONS_SHADING:
       if (header.code == LVN_ITEMCHANGED && !filling_) {

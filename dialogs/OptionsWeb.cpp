@@ -9,12 +9,13 @@
 namespace tarvolin {
 namespace {
 
-constexpr int CommandPanelControls[] = {IDC_OPTIONS_COMMAND_PANEL, IDC_OPTIONS_WEB_SAVE, IDC_OPTIONS_WEB_CANCEL};
-constexpr int CommandGroupControls[] = {
-    IDC_OPTIONS_WEB_GROUP,       IDC_OPTIONS_WEB_MENU_LABEL,        IDC_OPTIONS_WEB_MENU,
-    IDC_OPTIONS_WEB_ADDRESS_LABEL, IDC_OPTIONS_WEB_ADDRESS,         IDC_OPTIONS_WEB_DESCRIPTION_LABEL,
-    IDC_OPTIONS_WEB_DESCRIPTION, IDC_OPTIONS_WEB_HOTKEY_LABEL,      IDC_OPTIONS_WEB_HOTKEY,
-    IDC_OPTIONS_WEB_NOTE};
+constexpr int CommandPanelControls[] = {IDC_OPTIONS_COMMAND_PANEL, IDC_OPTIONS_WEB_SAVE,
+                                        IDC_OPTIONS_WEB_CANCEL};
+constexpr int CommandGroupControls[] = {IDC_OPTIONS_WEB_GROUP,       IDC_OPTIONS_WEB_MENU_LABEL,
+                                        IDC_OPTIONS_WEB_MENU,        IDC_OPTIONS_WEB_ADDRESS_LABEL,
+                                        IDC_OPTIONS_WEB_ADDRESS,     IDC_OPTIONS_WEB_DESCRIPTION_LABEL,
+                                        IDC_OPTIONS_WEB_DESCRIPTION, IDC_OPTIONS_WEB_HOTKEY_LABEL,
+                                        IDC_OPTIONS_WEB_HOTKEY,      IDC_OPTIONS_WEB_NOTE};
 constexpr int RadioButtons[] = {IDC_OPTIONS_WEB_COMMAND, IDC_OPTIONS_WEB_SEPARATOR};
 
 void SetCell(win::TWindowView list, int row, int column, const std::string& text) {
@@ -24,7 +25,9 @@ void SetCell(win::TWindowView list, int row, int column, const std::string& text
   list.Send(LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
 }
 
-int RowCount(win::TWindowView list) { return static_cast<int>(list.Send(LVM_GETITEMCOUNT)); }
+int RowCount(win::TWindowView list) {
+  return static_cast<int>(list.Send(LVM_GETITEMCOUNT));
+}
 
 bool Ask(HWND owner, const std::string& question) {
   return MessageBoxA(owner, question.c_str(), "Options", MB_YESNO | MB_ICONQUESTION) == IDYES;
@@ -61,7 +64,8 @@ void TOptionsForm::AddWebRow(int row, const TWebMenuItem& menuItem) {
 }
 
 int TOptionsForm::SelectedWebRow() const {
-  return static_cast<int>(Control(IDC_OPTIONS_WEB_LIST).Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+  return static_cast<int>(
+      Control(IDC_OPTIONS_WEB_LIST).Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
 // -1 clears the selection.
@@ -99,7 +103,8 @@ void TOptionsForm::RegisterItem(const TWebMenuItem& item, bool registerKey) {
 
 void TOptionsForm::WEBNewButtonClick() {
   adding_ = true;
-  for (int id : {IDC_OPTIONS_WEB_MENU, IDC_OPTIONS_WEB_ADDRESS, IDC_OPTIONS_WEB_DESCRIPTION}) Control(id).SetText("");
+  for (int id : {IDC_OPTIONS_WEB_MENU, IDC_OPTIONS_WEB_ADDRESS, IDC_OPTIONS_WEB_DESCRIPTION})
+    Control(id).SetText("");
   Control(IDC_OPTIONS_WEB_HOTKEY).Send(HKM_SETHOTKEY, 0);
   Control(IDC_OPTIONS_WEB_COMMAND).Send(BM_SETCHECK, BST_CHECKED);
   Control(IDC_OPTIONS_WEB_SEPARATOR).Send(BM_SETCHECK, BST_UNCHECKED);
@@ -134,7 +139,8 @@ void TOptionsForm::WEBSaveButtonClick() {
   const uint16_t shortCut =
       ShortcutFromHotkeyValue(static_cast<WORD>(Control(IDC_OPTIONS_WEB_HOTKEY).Send(HKM_GETHOTKEY)));
   if (command && (caption.empty() || address.empty())) {
-    MessageBoxA(Handle(), "Please, fill the Menu Command and WEB Address fields.", "Options", MB_ICONINFORMATION);
+    MessageBoxA(Handle(), "Please, fill the Menu Command and WEB Address fields.", "Options",
+                MB_ICONINFORMATION);
     return;
   }
   ShowCommandPanel(false);

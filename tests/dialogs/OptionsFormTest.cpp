@@ -80,18 +80,19 @@ TEST_F(OptionsForm, EverySettingRoundTripsThroughTheFile) {
 TEST_F(OptionsForm, CancelKeepsTheSettingsButNotTheLiveChanges) {
   settings.Record.ColorScheme = 0;
   settings.FontSize = 8;
-  EXPECT_EQ(Show({[](HWND d) {
-                    Keys(d, IDC_OPTIONS_INTERVAL, {VK_DOWN});
-                    Click(d, IDC_OPTIONS_CLEAR_RESULTS);
-                    ClickTab(d, 1);
-                  },
-                  [](HWND d) {
-                    Keys(d, IDC_OPTIONS_COLOR, {VK_END});  // Thistle
-                    Keys(d, IDC_OPTIONS_FONT, {VK_DOWN, VK_DOWN});
-                    ClickRow(d, IDC_OPTIONS_SHADING, 1, 8);
-                  },
-                  [](HWND) { test::SendKey(VK_ESCAPE, true); }, [](HWND) { test::SendKey(VK_ESCAPE, false); }}),
-            IDCANCEL);
+  EXPECT_EQ(
+      Show({[](HWND d) {
+              Keys(d, IDC_OPTIONS_INTERVAL, {VK_DOWN});
+              Click(d, IDC_OPTIONS_CLEAR_RESULTS);
+              ClickTab(d, 1);
+            },
+            [](HWND d) {
+              Keys(d, IDC_OPTIONS_COLOR, {VK_END});  // Thistle
+              Keys(d, IDC_OPTIONS_FONT, {VK_DOWN, VK_DOWN});
+              ClickRow(d, IDC_OPTIONS_SHADING, 1, 8);
+            },
+            [](HWND) { test::SendKey(VK_ESCAPE, true); }, [](HWND) { test::SendKey(VK_ESCAPE, false); }}),
+      IDCANCEL);
   EXPECT_EQ(settings.Record.Interval, 5);
   EXPECT_FALSE(settings.Record.ClearResults);
   EXPECT_EQ(settings.Record.ColorScheme, 11);
@@ -150,8 +151,10 @@ TEST_F(OptionsForm, EachPageLooksRight) {
       test::SavePng(pixels, test::ScreenshotFile(name));
       // The page is white and the active tab light blue.
       RECT tab;
-      To(d, IDC_OPTIONS_PAGES, TCM_GETITEMRECT, To(d, IDC_OPTIONS_PAGES, TCM_GETCURSEL), reinterpret_cast<LPARAM>(&tab));
-      EXPECT_TRUE(test::HasColour(test::CaptureWindow(Find(d, IDC_OPTIONS_PAGES)), tab, RGB(0xE0, 0xE8, 0xFF)));
+      To(d, IDC_OPTIONS_PAGES, TCM_GETITEMRECT, To(d, IDC_OPTIONS_PAGES, TCM_GETCURSEL),
+         reinterpret_cast<LPARAM>(&tab));
+      EXPECT_TRUE(
+          test::HasColour(test::CaptureWindow(Find(d, IDC_OPTIONS_PAGES)), tab, RGB(0xE0, 0xE8, 0xFF)));
     };
   };
   Show({shoot("OptionsSettings"), [](HWND d) { ClickTab(d, 1); }, shoot("OptionsAppearance"),

@@ -126,9 +126,13 @@ inline std::string Cell(HWND dialog, int row, int column) {
   return text;
 }
 
-inline bool Visible(HWND dialog, int id) { return IsWindowVisible(Find(dialog, id)) != FALSE; }
+inline bool Visible(HWND dialog, int id) {
+  return IsWindowVisible(Find(dialog, id)) != FALSE;
+}
 
-inline int ComboSelection(HWND dialog, int id) { return static_cast<int>(To(dialog, id, CB_GETCURSEL)); }
+inline int ComboSelection(HWND dialog, int id) {
+  return static_cast<int>(To(dialog, id, CB_GETCURSEL));
+}
 
 // The rows, as "caption|shortcut", and the menu they must mirror.
 inline std::vector<std::string> Rows(HWND dialog) {
@@ -172,7 +176,9 @@ struct TFixture : ::testing::Test {
     form.AffinitySupported = affinity;
     form.WebMenuFile = folder.Path("webmenu.ini");
     // The first step waits for the dialog's first painting.
-    steps.insert(steps.begin(), [](HWND d) { RedrawWindow(d, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN); });
+    steps.insert(steps.begin(), [](HWND d) {
+      RedrawWindow(d, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    });
     test::RunWhenDialogShows(std::move(steps));
     return form.ShowModal(nullptr);
   }

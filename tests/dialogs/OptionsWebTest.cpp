@@ -83,8 +83,8 @@ TEST_F(OptionsWeb, SeparatorsTakeNoShortcutAndAreSavedByTheirNumber) {
                     Type(d, IDC_OPTIONS_WEB_ADDRESS, "http://w/?q=");
                     Click(d, IDC_OPTIONS_WEB_SAVE);
                   },
-                  addSeparator, save, addSeparator, save,
-                  [&](HWND d) { EXPECT_EQ(Rows(d), Rows(menu)); }, PressOK}),
+                  addSeparator, save, addSeparator, save, [&](HWND d) { EXPECT_EQ(Rows(d), Rows(menu)); },
+                  PressOK}),
             IDOK);
   ASSERT_EQ(menu.Items.size(), 3u);
   EXPECT_EQ(menu.Items[0].Id, 1);  // the first item of an empty menu
@@ -98,8 +98,7 @@ TEST_F(OptionsWeb, SeparatorsTakeNoShortcutAndAreSavedByTheirNumber) {
   SaveWebMenu(folder.Path("webmenu.ini"), menu.Items);
   std::vector<std::string> sections;
   const TIniFile saved = TIniFile::Load(folder.Path("webmenu.ini"));
-  for (const TIniSection& section : saved.Sections())
-    sections.push_back(section.Name);
+  for (const TIniSection& section : saved.Sections()) sections.push_back(section.Name);
   EXPECT_EQ(sections, (std::vector<std::string>{"Wiki", "-/1", "-/2"}));
 }
 
