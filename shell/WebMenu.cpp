@@ -44,6 +44,14 @@ constexpr TDefaultItem DefaultItems[] = {
 
 constexpr uint16_t GoogleShortcut = ShortcutCtrl | ShortcutAlt | 'G';
 
+void CheckFirstCommand(TWebMenu& menu) {
+  auto first = std::find_if(menu.Items.begin(), menu.Items.end(),
+                            [](const TWebMenuItem& item) { return !item.IsSeparator(); });
+  menu.Checked = first == menu.Items.end() ? -1 : static_cast<int>(first - menu.Items.begin());
+}
+
+}  // namespace
+
 std::string WithoutAccelerators(std::string_view caption) {
   std::string name;
   for (size_t i = 0; i < caption.size(); ++i) {
@@ -53,13 +61,33 @@ std::string WithoutAccelerators(std::string_view caption) {
   return name;
 }
 
-void CheckFirstCommand(TWebMenu& menu) {
-  auto first = std::find_if(menu.Items.begin(), menu.Items.end(),
-                            [](const TWebMenuItem& item) { return !item.IsSeparator(); });
-  menu.Checked = first == menu.Items.end() ? -1 : static_cast<int>(first - menu.Items.begin());
+std::string ShortCutToText(uint16_t shortCut) {
+  const unsigned key = shortCut & 0xFF;
+  if (key == 0) return "";
+  std::string text;
+  if (shortCut & ShortcutShift) text += "Shift+";
+  if (shortCut & ShortcutCtrl) text += "Ctrl+";
+  if (shortCut & ShortcutAlt) text += "Alt+";
+  static constexpr struct {
+    unsigned Key;
+    const char* Name;
+  } Names[] = {{0x08, "BkSp"}, {0x09, "Tab"},   {0x0D, "Enter"}, {0x1B, "Esc"},  {0x20, "Space"},
+               {0x21, "PgUp"}, {0x22, "PgDn"},  {0x23, "End"},   {0x24, "Home"}, {0x25, "Left"},
+               {0x26, "Up"},   {0x27, "Right"}, {0x28, "Down"},  {0x2D, "Ins"},  {0x2E, "Del"}};
+  for (const auto& name : Names)
+    if (name.Key == key) return text + name.Name;
+  if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) return text + static_cast<char>(key);
+  if (key >= 0x60 && key <= 0x69) return text + "Num " + std::to_string(key - 0x60);
+  if (key >= 0x70 && key <= 0x87) return text + "F" + std::to_string(key - 0x6F);
+  // Punctuation differs between keyboard layouts; its code stands in for it.
+  return text + "Key " + std::to_string(key);
 }
 
-}  // namespace
+int NextWebItemId(const std::vector<TWebMenuItem>& items) noexcept {
+  int largest = 0;
+  for (const TWebMenuItem& item : items) largest = std::max(largest, item.Id);
+  return largest + 1;
+}
 
 void CopyToField(char* field, int size, std::string_view text) noexcept {
   const size_t n = std::min(text.size(), static_cast<size_t>(size - 1));

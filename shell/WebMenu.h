@@ -33,6 +33,13 @@ struct TWebMenuItem {
   bool IsSeparator() const { return Caption == "-"; }
 };
 
+// A menu text as the menu shows it: "&&" stands for "&", other "&" go.
+std::string WithoutAccelerators(std::string_view caption);
+// "Ctrl+Alt+G"; empty for no shortcut.
+std::string ShortCutToText(uint16_t shortCut);
+// The identifier of a new item: one more than the largest (1 for the first).
+int NextWebItemId(const std::vector<TWebMenuItem>& items) noexcept;
+
 struct TWebMenu {
   std::vector<TWebMenuItem> Items;
   int Checked = -1;  // the current web command; -1 when the menu has none

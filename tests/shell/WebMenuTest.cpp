@@ -118,5 +118,30 @@ TEST(WebMenu, AFileWithoutSectionsGivesTheDefaults) {
   EXPECT_EQ(separators.Checked, -1);
 }
 
+TEST(WebMenu, ShortcutsReadAsTheListShowsThem) {
+  const struct {
+    uint16_t shortCut;
+    const char* text;
+  } cases[] = {{0, ""},
+               {ShortcutCtrl | ShortcutAlt | 'G', "Ctrl+Alt+G"},
+               {ShortcutAlt | '7', "Alt+7"},
+               {ShortcutShift | ShortcutAlt | 0x70, "Shift+Alt+F1"},
+               {ShortcutAlt | 0x2E, "Alt+Del"},
+               {ShortcutAlt | 0x63, "Alt+Num 3"},
+               {ShortcutAlt | 0xBA, "Alt+Key 186"},
+               {ShortcutAlt, ""}};
+  for (const auto& c : cases) EXPECT_EQ(ShortCutToText(c.shortCut), c.text) << c.shortCut;
+}
+
+TEST(WebMenu, ANewItemTakesOneMoreThanTheLargestIdentifier) {
+  EXPECT_EQ(NextWebItemId({}), 1);
+  std::vector<TWebMenuItem> items = DefaultWebMenu().Items;
+  EXPECT_EQ(NextWebItemId(items), 17);
+  items.erase(items.begin() + 16);  // the gap is not filled again
+  items.erase(items.begin());
+  EXPECT_EQ(NextWebItemId(items), 16);
+  EXPECT_EQ(WithoutAccelerators("&Search && Find"), "Search & Find");
+}
+
 }  // namespace
 }  // namespace tarvolin
