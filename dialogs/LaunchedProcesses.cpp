@@ -52,13 +52,15 @@ bool AffinitySupported() {
   return info.dwNumberOfProcessors > 1 && GetProcessAffinity(GetCurrentProcess(), processMask, systemMask);
 }
 
-TAffinityChoice AskProcessorAffinity(const TAffinityContext& context, bool forRunningProcess, HANDLE process) {
+TAffinityChoice AskProcessorAffinity(const TAffinityContext& context, bool forRunningProcess,
+                                     HANDLE process) {
   TAffinityChoice choice;
   if (!context.MultiProcessor || !(context.SetAffinity || forRunningProcess)) return choice;
   TSetCPUAffinityForm form;
   if (forRunningProcess) {
     DWORD_PTR processMask = 0, systemMask = 0;
-    if (GetProcessAffinity(process, processMask, systemMask)) form.CurrentMask = static_cast<std::uint32_t>(processMask);
+    if (GetProcessAffinity(process, processMask, systemMask))
+      form.CurrentMask = static_cast<std::uint32_t>(processMask);
   }
   SYSTEM_INFO info{};
   GetSystemInfo(&info);

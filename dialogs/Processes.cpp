@@ -75,7 +75,8 @@ void TProcessesForm::FormShow() {
 }
 
 void TProcessesForm::AffinityButtonClick() {
-  const int selected = static_cast<int>(SendMessageA(ListView, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+  const int selected =
+      static_cast<int>(SendMessageA(ListView, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
   if (selected < 0) return;
   LVITEMA item{};
   item.mask = LVIF_PARAM;

@@ -58,9 +58,7 @@ void TCheckListBox::Toggle(int row) {
 
 LRESULT TCheckListBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case win::WM_REFLECT + WM_DRAWITEM:
-      DrawRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-      return TRUE;
+    case WM_REFLECT + WM_DRAWITEM: DrawRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
     case WM_LBUTTONDOWN: {
       // The box toggles as in any check list; the rest of the row selects.
       const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
@@ -172,13 +170,14 @@ bool TSetCPUAffinityForm::OnInit() {
   const RECT client = list.ClientRect();
   list.Send(LB_SETCOLUMNWIDTH, static_cast<WPARAM>(client.right / 2));
   for (int k = 0; k < Processors; ++k)
-    CheckListBox.AddRow("CPU" + std::to_string(k), CurrentMask & ProcessorBit(k) ? TCheckListBox::TState::Checked
-                                                                                 : TCheckListBox::TState::Unchecked);
+    CheckListBox.AddRow("CPU" + std::to_string(k), CurrentMask & ProcessorBit(k)
+                                                       ? TCheckListBox::TState::Checked
+                                                       : TCheckListBox::TState::Unchecked);
   CheckListBox.ReservedCPU = ReservedRow(ReservedCPU, Processors);
   CheckListBox.UsedMask = UsedMask;
 
-  trackBarTip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
-                                 Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+  trackBarTip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0,
+                                 0, Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
   TOOLINFOA tool{};
   tool.cbSize = sizeof tool;
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -243,7 +242,8 @@ void TSetCPUAffinityForm::CheckListBoxMouseMove(int x, int y) {
 bool TSetCPUAffinityForm::OnOK() {
   const std::vector<bool> checked = CheckListBox.CheckedRows();
   bool any = false;
-  for (int k = 0; k < CheckListBox.Count(); ++k) any = any || (checked[static_cast<size_t>(k)] && CheckListBox.RowEnabled(k));
+  for (int k = 0; k < CheckListBox.Count(); ++k)
+    any = any || (checked[static_cast<size_t>(k)] && CheckListBox.RowEnabled(k));
   if (!any) {
     MessageBoxA(Handle(), "The process must have affinity with at least one processor.", "Error",
                 MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
@@ -257,7 +257,8 @@ bool TSetCPUAffinityForm::OnOK() {
 INT_PTR TSetCPUAffinityForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_VSCROLL:
-      if (reinterpret_cast<HWND>(lParam) == TrackBar && trackBarChangeAttached_ && LOWORD(wParam) != TB_ENDTRACK) {
+      if (reinterpret_cast<HWND>(lParam) == TrackBar && trackBarChangeAttached_ &&
+          LOWORD(wParam) != TB_ENDTRACK) {
         TrackBarChange();
         return TRUE;
       }

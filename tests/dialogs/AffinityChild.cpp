@@ -1,8 +1,9 @@
-// Waits until its standard input closes or a minute has passed, so that a
-// test can look at it while it runs and never leaves it behind for long.
+// A program for the tests to launch: no window and no console, so it takes
+// neither the focus nor the screen; it ends by itself after a minute should
+// a test fail to end it.
 #include <windows.h>
 
-int main() {
-  WaitForSingleObject(GetStdHandle(STD_INPUT_HANDLE), 60000);
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  Sleep(60000);
   return 0;
 }

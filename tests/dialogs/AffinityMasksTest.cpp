@@ -25,10 +25,9 @@ TEST(AffinityMasks, TrackBarScale) {
     const char* med;
   };
   const TCase cases[] = {
-      {4, 0, 3, ""},   // four processors, the first kept for the system
-      {2, -1, 2, "1"}, // two, none kept
-      {2, 0, 1, ""},
-      {4, 7, 4, "2"},  // a reserved processor the machine lacks keeps nothing
+      {4, 0, 3, ""},                       // four processors, the first kept for the system
+      {2, -1, 2, "1"},                     // two, none kept
+      {2, 0, 1, ""},      {4, 7, 4, "2"},  // a reserved processor the machine lacks keeps nothing
       {32, -1, 32, "16"},
   };
   for (const TCase& c : cases) {
