@@ -433,7 +433,7 @@ class TCountingReceiver : public TSearchReceiver {
  public:
   void ClearResults(bool) override {}
   void RequestStarted() override {}
-  void Result(std::unique_ptr<TApplicationInfo>, const TCatalogEntry&) override { ++results_; }
+  void Result(std::unique_ptr<TApplicationInfo>, const TCatalogEntry&, int) override { ++results_; }
   void Status(std::unique_ptr<TApplicationInfo> info) override { status_ = info->Text; }
   void RequestFinished() override {}
   void ReloadFailed(const std::string&) override {}
@@ -496,10 +496,12 @@ void Build(const TOptions& options, TMachine& machine, TFigures& figures) {
   for (size_t i = 0; i < options.entries; ++i) {
     machine.Next(i, item);
     TMachine::Fill(item);
-    // Indexed as the indexing run does: tasks by name, description and
-    // command, everything else by description and path.
-    text = item.itemType == itTask ? item.name + "\n" + item.description + "\n" + item.path
-                                   : item.description + "\n" + item.path;
+    // Indexed as the indexing run does: tasks and applets by name,
+    // description and command or path, everything else by description and
+    // path.
+    text = item.itemType == itTask || item.itemType == itApplet
+               ? item.name + "\n" + item.description + "\n" + item.path
+               : item.description + "\n" + item.path;
     auto added = TClock::now();
     if (!builder.AddEntry(item.entry, item.itemType, text)) throw std::runtime_error("catalog full");
     adding += TClock::now() - added;

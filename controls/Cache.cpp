@@ -39,7 +39,7 @@ bool WriteCache(const std::string& folder, const std::string& cplPath, const TAp
     CopyText(applets[i].Name, records[i].Name);
     CopyText(applets[i].Description, records[i].Description);
     // A record without an icon is stored with no icon data.
-    if (records[i].Icon && !IconToIconData(records[i].Icon, applets[i].IconData)) return false;
+    if (records[i].Icon && !IconToIconData(records[i].Icon.Get(), applets[i].IconData)) return false;
   }
   const std::string cacheFolder = CacheFolder(folder);
   return CreateCacheFolder(cacheFolder) &&
@@ -96,8 +96,7 @@ bool LoadAppletCache(const std::string& folder, const std::string& reference, in
     // Reading stops at the wanted record, so it is the last one when reached.
     if (wanted.Index >= 0 && static_cast<size_t>(wanted.Index) < applets.size()) {
       const std::vector<uint8_t>& data = applets[wanted.Index].IconData;
-      if (win::TIcon icon = IconFromIconData(data.data(), data.size()))
-        records[wanted.Index].Icon = CopyIcon(icon.Get());
+      records[wanted.Index].Icon = IconFromIconData(data.data(), data.size());
     }
     return true;
   } catch (const std::exception&) {

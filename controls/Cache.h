@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "win/Handles.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,7 +20,7 @@ struct TAppletRecord {
   char Path[261] = {};  // the .cpl path, ",@" and the applet's index from 0
   char Name[130] = {};  // upper case, ampersands removed
   char Description[261] = {};
-  HICON Icon = nullptr;  // none when 0
+  win::TIcon Icon;  // owned; none when invalid
 };
 
 // The packed DOS date (high 16 bits) and time (low 16 bits) of the file's

@@ -53,7 +53,4 @@ bool WriteAppletCacheFile(const std::string& fileName, uint32_t timeStamp,
 bool ReadAppletCacheFile(const std::string& fileName, uint32_t timeStamp, int highestIndex, int wantedIndex,
                          std::vector<TCachedApplet>& applets, int& count);
 
-// Renames from to to, replacing a file of that name.
-bool MoveFileOver(const std::string& from, const std::string& to);
-
 }  // namespace tarvolin

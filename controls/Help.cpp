@@ -122,11 +122,7 @@ void THelpForm::BuildText() {
 }
 
 std::string THelpForm::Text() const {
-  int length = GetWindowTextLengthA(richEdit_);
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  int copied = GetWindowTextA(richEdit_, text.data(), length + 1);
-  text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
-  return text;
+  return win::TWindowView(richEdit_).Text();
 }
 
 LRESULT THelpForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -18,5 +18,8 @@ std::string_view TrimBlanks(std::string_view text) noexcept;
 
 // Ordinal comparison after lower-casing: negative, 0 or positive.
 int CompareTextIgnoreCase(std::string_view a, std::string_view b) noexcept;
+inline bool SameText(std::string_view a, std::string_view b) noexcept {
+  return a.size() == b.size() && CompareTextIgnoreCase(a, b) == 0;
+}
 
 }  // namespace tarvolin

@@ -19,6 +19,13 @@ class EStreamError : public ECoreError {
   using ECoreError::ECoreError;
 };
 
+// A file could not be opened or created at all: held by another program,
+// refused access. Unlike damaged contents, this may pass.
+class EFileOpenError : public EStreamError {
+ public:
+  using EStreamError::EStreamError;
+};
+
 // zlib rejected the data of a catalog block.
 class ECompressionError : public ECoreError {
  public:

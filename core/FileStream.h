@@ -29,6 +29,7 @@ enum class TFileMode {
   Create,         // create or truncate, read and write
   OpenRead,       // existing file, read only
   OpenReadWrite,  // existing file, read and write
+  OpenShared,     // existing file, read only, others may go on writing it (a file the user edits)
 };
 
 // Others may read a file we hold open but never write it.
@@ -51,6 +52,8 @@ class TFileStream {
   int64_t Size() const;
   // Truncates or extends the file; the position stays where it was.
   void SetSize(int64_t size);
+  // Returns once what was written is on the disk, not only in the cache.
+  void Flush();
 
   const std::string& FileName() const noexcept { return fileName_; }
 
@@ -63,6 +66,8 @@ class TFileStream {
 bool FileExists(const std::string& fileName);
 bool DeleteFileIfExists(const std::string& fileName);  // false only when it exists and stays
 bool RenameFile(const std::string& oldName, const std::string& newName);  // fails when newName exists
+// Renames from to to in one step, replacing a file of that name.
+bool MoveFileOver(const std::string& from, const std::string& to);
 std::string ExtractFilePath(const std::string& fileName);
 // From the last dot of the file name on, dot included; empty when there is none.
 std::string ExtractFileExt(const std::string& fileName);  // up to and with the last separator

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "Errors.h"
@@ -17,12 +18,12 @@ void TFileTraits::Close(Type handle) noexcept {
 // POSIX has no share modes; the portable build is for tests and tools, where
 // only this process touches the files.
 TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName_(fileName) {
-  int flags = mode == TFileMode::OpenRead ? O_RDONLY : O_RDWR;
+  int flags = mode == TFileMode::OpenRead || mode == TFileMode::OpenShared ? O_RDONLY : O_RDWR;
   if (mode == TFileMode::Create) flags |= O_CREAT | O_TRUNC;
   int fd = ::open(fileName.c_str(), flags | O_CLOEXEC, 0644);
   if (fd < 0) {
     const char* verb = mode == TFileMode::Create ? "Cannot create file \"" : "Cannot open file \"";
-    throw EStreamError(verb + fileName + "\". " + std::strerror(errno));
+    throw EFileOpenError(verb + fileName + "\". " + std::strerror(errno));
   }
   file_.Reset(fd);
 }
@@ -70,6 +71,11 @@ void TFileStream::SetSize(int64_t size) {
     throw EStreamError("Cannot set the size of \"" + fileName_ + "\". " + std::strerror(errno));
 }
 
+void TFileStream::Flush() {
+  if (::fsync(file_.Get()) != 0)
+    throw EStreamError("Cannot write file \"" + fileName_ + "\". " + std::strerror(errno));
+}
+
 bool FileExists(const std::string& fileName) {
   struct stat st;
   return ::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -84,6 +90,10 @@ bool RenameFile(const std::string& oldName, const std::string& newName) {
   if (::link(oldName.c_str(), newName.c_str()) != 0) return false;
   ::unlink(oldName.c_str());
   return true;
+}
+
+bool MoveFileOver(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 std::string ExtractFilePath(const std::string& fileName) {

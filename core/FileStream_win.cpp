@@ -17,13 +17,16 @@ void TFileTraits::Close(Type handle) noexcept {
 }
 
 TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName_(fileName) {
-  DWORD access = mode == TFileMode::OpenRead ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+  const bool readOnly = mode == TFileMode::OpenRead || mode == TFileMode::OpenShared;
+  DWORD access = readOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
   DWORD disposition = mode == TFileMode::Create ? CREATE_ALWAYS : OPEN_EXISTING;
-  HANDLE h = CreateFileA(fileName.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD share = mode == TFileMode::OpenShared ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE
+                                              : FILE_SHARE_READ;
+  HANDLE h =
+      CreateFileA(fileName.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const char* verb = mode == TFileMode::Create ? "Cannot create file \"" : "Cannot open file \"";
-    throw EStreamError(verb + fileName + "\". " + win::SystemErrorText(GetLastError()));
+    throw EFileOpenError(verb + fileName + "\". " + win::SystemErrorText(GetLastError()));
   }
   file_.Reset(h);
 }
@@ -79,6 +82,11 @@ void TFileStream::SetSize(int64_t size) {
   Seek(at);
 }
 
+void TFileStream::Flush() {
+  if (!FlushFileBuffers(file_.Get()))
+    throw EStreamError("Cannot write file \"" + fileName_ + "\". " + win::SystemErrorText(GetLastError()));
+}
+
 bool FileExists(const std::string& fileName) {
   DWORD attributes = GetFileAttributesA(fileName.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -90,6 +98,11 @@ bool DeleteFileIfExists(const std::string& fileName) {
 
 bool RenameFile(const std::string& oldName, const std::string& newName) {
   return MoveFileA(oldName.c_str(), newName.c_str()) != 0;
+}
+
+// Write-through: the call returns only when the rename is on the disk.
+bool MoveFileOver(const std::string& from, const std::string& to) {
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 std::string ExtractFilePath(const std::string& fileName) {

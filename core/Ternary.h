@@ -66,7 +66,6 @@ class TTernaryTree {
 
   // Paging state, carried from one SearchPage to the next.
   int MatchCounter() const noexcept { return matchCounter_; }
-  int PageStart() const noexcept { return pageStart_; }
   const std::vector<int>& History() const noexcept { return history_; }
 
   static constexpr size_t NodeSize = 16;

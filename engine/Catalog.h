@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/FieldText.h"
+
 namespace tarvolin {
 
 enum TItemType : int {
@@ -48,12 +50,6 @@ void SetField(char (&field)[N], std::string_view text) {
   size_t n = text.size() < N - 1 ? text.size() : N - 1;
   std::memcpy(field, text.data(), n);
   std::memset(field + n, 0, N - n);
-}
-
-// A field's text up to its terminating zero, never past the field.
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
 }
 
 // The live files and the ones an indexing run builds beside them.

@@ -10,6 +10,7 @@
 #include "core/FileStream.h"
 #include "win/Handles.h"
 #include "win/Module.h"
+#include "win/Text.h"
 
 namespace tarvolin {
 namespace {
@@ -43,10 +44,15 @@ std::string VersionDescription(const std::string& path) {
   return Trim(std::string_view(value, strnlen(value, length)));
 }
 
-std::string StripAmpersands(std::string s) {
+// A menu accelerator's ampersand goes; a doubled one stands for itself.
+std::string StripAmpersands(const std::string& s) {
   std::string out;
-  for (char c : s)
-    if (c != '&') out += c;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '&')
+      out += s[i];
+    else if (i + 1 < s.size() && s[i + 1] == '&')
+      out += s[++i];
+  }
   return out;
 }
 
@@ -58,42 +64,31 @@ void Copy(char (&field)[N], const std::string& text) {
 }
 
 std::string Narrow(const wchar_t* text, size_t maxChars) {
-  std::wstring wide(text, wcsnlen(text, maxChars));
-  int n = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
-                              nullptr);
-  std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.c_str(), static_cast<int>(wide.size()), out.data(), n, nullptr,
-                      nullptr);
-  return out;
+  return win::AnsiFromWide(std::wstring_view(text, wcsnlen(text, maxChars)));
 }
 
 }  // namespace
 
 TPlugins::TPlugins(const std::string& folder) {
   WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "*.dll").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
+  win::TFindHandle search(FindFirstFileA((folder + "*.dll").c_str(), &found));
+  if (!search) return;
   do {
     if (lstrcmpiA(found.cFileName, "exif.dll") == 0) continue;
-    HMODULE module = LoadLibraryA((folder + found.cFileName).c_str());
+    win::TModule module(LoadLibraryA((folder + found.cFileName).c_str()));
     if (!module) continue;
-    auto getTypes = win::ModuleFunction<TGetFileTypes>(module, "GetFileTypes");
-    auto describe = win::ModuleFunction<TGetFileDescription>(module, "GetFileDescription");
-    if (!getTypes || !describe) {
-      FreeLibrary(module);
-      continue;
-    }
+    auto getTypes = win::ModuleFunction<TGetFileTypes>(module.Get(), "GetFileTypes");
+    auto describe = win::ModuleFunction<TGetFileDescription>(module.Get(), "GetFileDescription");
+    if (!getTypes || !describe) continue;
     char buffer[257] = {};
     int32_t size = 256;
     getTypes(&size, buffer);
-    plugins_.push_back({module, ParseFileTypes(std::string(buffer, strnlen(buffer, 256))), describe});
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
+    plugins_.push_back(
+        {std::move(module), ParseFileTypes(std::string(buffer, strnlen(buffer, 256))), describe});
+  } while (FindNextFileA(search.Get(), &found));
 }
 
-TPlugins::~TPlugins() {
-  for (TPlugin& plugin : plugins_) FreeLibrary(plugin.Module);
-}
+TPlugins::~TPlugins() = default;
 
 std::string TPlugins::DefaultFolder() {
   char path[MAX_PATH] = {};
@@ -137,15 +132,36 @@ std::string TPlugins::Describe(const std::string& path, const std::string& exten
 
 namespace {
 
-// A class key as Windows merges them: the user's own classes first, then the
-// machine's. (Wine's HKEY_CLASSES_ROOT shows only the machine's.)
-win::TRegKey OpenClassKey(const std::string& name) {
+// The default value of a class key as Windows merges them: the user's own
+// when it has one, else the machine's (a user's key may hold only
+// OpenWithProgids). Wine's HKEY_CLASSES_ROOT shows only the machine's.
+std::string ClassValue(const std::string& name) {
+  for (bool user : {true, false}) {
+    HKEY raw = nullptr;
+    if (RegOpenKeyExA(user ? HKEY_CURRENT_USER : HKEY_CLASSES_ROOT,
+                      ((user ? "Software\\Classes\\" : "") + name).c_str(), 0, KEY_READ,
+                      &raw) != ERROR_SUCCESS)
+      continue;
+    win::TRegKey key(raw);
+    char value[256] = {};
+    DWORD size = sizeof value - 1, type = 0;
+    if (RegQueryValueExA(key.Get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value), &size) ==
+            ERROR_SUCCESS &&
+        type == REG_SZ && value[0])
+      return value;
+  }
+  return {};
+}
+
+bool ClassKeyExists(const std::string& name) {
   HKEY raw = nullptr;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, ("Software\\Classes\\" + name).c_str(), 0, KEY_READ, &raw) ==
           ERROR_SUCCESS ||
-      RegOpenKeyExA(HKEY_CLASSES_ROOT, name.c_str(), 0, KEY_READ, &raw) == ERROR_SUCCESS)
-    return win::TRegKey(raw);
-  return win::TRegKey();
+      RegOpenKeyExA(HKEY_CLASSES_ROOT, name.c_str(), 0, KEY_READ, &raw) == ERROR_SUCCESS) {
+    RegCloseKey(raw);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -153,23 +169,41 @@ win::TRegKey OpenClassKey(const std::string& name) {
 bool HasOpenVerb(const std::string& fileName) {
   std::string extension = ExtractFileExt(fileName);
   if (extension.empty()) return false;
-  win::TRegKey key = OpenClassKey(extension);
-  if (!key) return false;
-  char typeName[256] = {};
-  DWORD size = sizeof typeName - 1, type = 0;
-  if (RegQueryValueExA(key.Get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(typeName), &size) !=
-          ERROR_SUCCESS ||
-      !typeName[0])
-    return false;
-  return OpenClassKey(std::string(typeName) + "\\shell\\open").Valid();
+  std::string typeName = ClassValue(extension);
+  return !typeName.empty() && ClassKeyExists(typeName + "\\shell\\open");
+}
+
+bool OnNetwork(const std::string& path) {
+  if (path.size() >= 2 && (path[0] == '\\' || path[0] == '/') && (path[1] == '\\' || path[1] == '/'))
+    return true;
+  if (path.size() < 2 || path[1] != ':') return false;
+  return GetDriveTypeA((path.substr(0, 2) + "\\").c_str()) == DRIVE_REMOTE;
 }
 
 std::string TExtensionCache::TypeName(const std::string& path, const std::string& extension) {
   // The shell names only files that exist (a shortcut's target may not).
-  if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
-  auto known = typeNames_.find(extension);
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return {};
+  // A file name cannot hold "/": no extension looks like this key.
+  std::string key = (attributes & FILE_ATTRIBUTE_DIRECTORY ? "/" : "") + extension;
+  auto known = typeNames_.find(key);
   if (known != typeNames_.end()) return known->second;
-  return typeNames_[extension] = ShellTypeName(path);
+  return typeNames_[key] = ShellTypeName(path);
+}
+
+std::string TExtensionCache::ExtensionTypeName(const std::string& extension) {
+  std::string key = "*" + extension;
+  auto known = typeNames_.find(key);
+  if (known != typeNames_.end()) return known->second;
+  // The class's own name first, as the shell would give it: the shell's
+  // answer for a file it may not open misses the user's classes under Wine.
+  const std::string typeKey = ClassValue(extension);
+  std::string name = typeKey.empty() ? std::string() : ClassValue(typeKey);
+  SHFILEINFOA info{};
+  if (name.empty() && SHGetFileInfoA(("file" + extension).c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
+                                     SHGFI_TYPENAME | SHGFI_USEFILEATTRIBUTES))
+    name.assign(info.szTypeName, strnlen(info.szTypeName, sizeof info.szTypeName));
+  return typeNames_[key] = name;
 }
 
 bool TExtensionCache::HasOpenVerb(const std::string& fileName) {
@@ -180,11 +214,18 @@ bool TExtensionCache::HasOpenVerb(const std::string& fileName) {
 }
 
 bool Describe(const std::string& path, const TPlugins& plugins, int& itemType, std::string& description,
-              TExtensionCache* extensions) {
+              TExtensionCache* extensions, bool readContents) {
   try {
     const std::string ext = AnsiLowerCase(ExtractFileExt(path));
     itemType = 4;
     description.clear();
+    if (!readContents) {
+      TExtensionCache own;
+      description = (extensions ? extensions : &own)->ExtensionTypeName(ext);
+      if (description.empty()) return false;
+      itemType = ext == ".pif" ? 1 : ext == ".exe" || ext == ".msc" ? 0 : 4;
+      return true;
+    }
     SHFILEINFOA info{};
     DWORD_PTR exeType = SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_EXETYPE);
     if (exeType != 0 || ext == ".pif") {
@@ -215,14 +256,21 @@ bool ResolveShortcut(IShellLinkA* link, IPersistFile* file, const std::string& p
                      int& itemType, std::string& description, std::string& target,
                      TExtensionCache* extensions) {
   try {
-    int n = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
-    std::wstring wide(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), n);
+    std::wstring wide = win::WideFromAnsi(path);
     if (FAILED(file->Load(wide.c_str(), STGM_READ | STGM_SHARE_DENY_NONE))) return false;
-    // No user interface, and no search for a moved target: a broken link is skipped.
-    if (FAILED(link->Resolve(nullptr, SLR_NO_UI | SLR_NOUPDATE | SLR_NOSEARCH | SLR_NOTRACK))) return false;
     char buffer[MAX_PATH + 1] = {};
-    if (FAILED(link->GetPath(buffer, MAX_PATH, nullptr, SLGP_UNCPRIORITY))) return false;
+    if (FAILED(link->GetPath(buffer, MAX_PATH, nullptr, SLGP_UNCPRIORITY | SLGP_RAWPATH))) return false;
+    // A target on the network is never touched: resolving or reading it may
+    // stall on every call, and a stop could not interrupt the wait.
+    const bool remote = OnNetwork(Trim(buffer));
+    if (!remote) {
+      // No user interface, no search for a moved target, and one second at
+      // most (the time-out is the high word): a broken link is skipped.
+      if (FAILED(
+              link->Resolve(nullptr, MAKELONG(SLR_NO_UI | SLR_NOUPDATE | SLR_NOSEARCH | SLR_NOTRACK, 1000))))
+        return false;
+      if (FAILED(link->GetPath(buffer, MAX_PATH, nullptr, SLGP_UNCPRIORITY))) return false;
+    }
     target = Trim(buffer);
     if (target.find('%') != std::string::npos) {
       char expanded[261] = {};
@@ -233,7 +281,8 @@ bool ResolveShortcut(IShellLinkA* link, IPersistFile* file, const std::string& p
     char comment[MAX_PATH + 1] = {};
     if (FAILED(link->GetDescription(comment, MAX_PATH))) comment[0] = 0;
     std::string linkDescription = Trim(comment), targetDescription;
-    bool indexed = Describe(target, plugins, itemType, targetDescription, extensions);
+    bool indexed =
+        Describe(target, plugins, itemType, targetDescription, extensions, !remote && !OnNetwork(target));
     description = linkDescription.empty() ? targetDescription : linkDescription;
     return indexed;
   } catch (...) {
@@ -250,8 +299,9 @@ bool EnumerateApplets(const std::string& dataFolder, const std::string& cplPath,
     return count > 0;
   }
   applets.clear();
-  HMODULE module = LoadLibraryA(cplPath.c_str());
-  if (!module) return false;
+  win::TModule library(LoadLibraryA(cplPath.c_str()));
+  if (!library) return false;
+  HMODULE module = library.Get();
   auto applet = win::ModuleFunction<APPLET_PROC>(module, "CPlApplet");
   bool found = false;
   if (applet && applet(window, CPL_INIT, 0, 0) != 0) {
@@ -264,7 +314,9 @@ bool EnumerateApplets(const std::string& dataFolder, const std::string& cplPath,
       if (LoadStringA(module, static_cast<UINT>(info.idName), text, 2048)) name = StripAmpersands(text);
       text[0] = 0;
       if (LoadStringA(module, static_cast<UINT>(info.idInfo), text, 2048)) about = text;
-      HICON icon = LoadIconA(module, MAKEINTRESOURCEA(info.idIcon)), copied = nullptr;
+      // The resource icon belongs to the library; the applet's own is a copy.
+      HICON icon = LoadIconA(module, MAKEINTRESOURCEA(info.idIcon));
+      win::TIcon copied;
       LONG_PTR data = info.lData;
       if (name.empty() || about.empty()) {
         union {
@@ -279,11 +331,9 @@ bool EnumerateApplets(const std::string& dataFolder, const std::string& cplPath,
           name = StripAmpersands(std::string(more.a.szName, strnlen(more.a.szName, 32)));
           about = std::string(more.a.szInfo, strnlen(more.a.szInfo, 64));
         }
-        if (more.a.dwSize == sizeof(NEWCPLINFOW) || more.a.dwSize == sizeof(NEWCPLINFOA)) {
-          if (more.a.hIcon) {
-            copied = CopyIcon(more.a.hIcon);
-            DestroyIcon(more.a.hIcon);
-          }
+        if ((more.a.dwSize == sizeof(NEWCPLINFOW) || more.a.dwSize == sizeof(NEWCPLINFOA)) && more.a.hIcon) {
+          copied.Reset(CopyIcon(more.a.hIcon));
+          DestroyIcon(more.a.hIcon);
         }
       }
       if (!name.empty()) {
@@ -292,25 +342,19 @@ bool EnumerateApplets(const std::string& dataFolder, const std::string& cplPath,
         Copy(record.Path, cplPath + ",@" + std::to_string(i));
         Copy(record.Name, AnsiUpperCase(name));
         Copy(record.Description, about);
-        record.Icon = icon ? CopyIcon(icon) : copied;
-        if (icon) {
-          if (copied) DestroyIcon(copied);
-        }
+        record.Icon = icon ? win::TIcon(CopyIcon(icon)) : std::move(copied);
         if (!record.Icon) {
           SHFILEINFOA shell{};
           SHGetFileInfoA(cplPath.c_str(), 0, &shell, sizeof shell, SHGFI_ICON);
-          record.Icon = shell.hIcon;
+          record.Icon.Reset(shell.hIcon);
         }
-        applets.push_back(record);
-      } else if (copied) {
-        DestroyIcon(copied);
+        applets.push_back(std::move(record));
       }
       applet(window, CPL_STOP, i, data);
     }
     applet(window, CPL_EXIT, 0, 0);
   }
   if (found) SaveAppletCache(dataFolder, cplPath, applets.data(), static_cast<int>(applets.size()));
-  FreeLibrary(module);
   return found;
 }
 

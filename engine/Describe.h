@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "controls/Cache.h"
+#include "win/Handles.h"
 
 namespace tarvolin {
 
@@ -39,7 +40,7 @@ class TPlugins {
 
  private:
   struct TPlugin {
-    HMODULE Module;
+    win::TModule Module;
     std::vector<std::string> Types;
     TGetFileDescription GetFileDescription;
   };
@@ -51,8 +52,11 @@ class TPlugins {
 // asks for every file.
 class TExtensionCache {
  public:
-  // The shell's type name of an existing file.
+  // The shell's type name of an existing file or folder (a folder and a
+  // file without an extension are named apart).
   std::string TypeName(const std::string& path, const std::string& extension);
+  // The type name the shell gives the extension, without touching a file.
+  std::string ExtensionTypeName(const std::string& extension);
   bool HasOpenVerb(const std::string& fileName);
 
  private:
@@ -65,8 +69,18 @@ bool HasOpenVerb(const std::string& fileName);
 
 // Whether the file is indexed; if so its item type and description.
 // extensions, when given, remembers what the shell says of extensions.
+// Without readContents (a file kept offline or in the cloud, a target on the
+// network) the file is described by its extension alone and never opened,
+// so that indexing never downloads it.
 bool Describe(const std::string& path, const TPlugins& plugins, int& itemType, std::string& description,
-              TExtensionCache* extensions = nullptr);
+              TExtensionCache* extensions = nullptr, bool readContents = true);
+
+// Attributes of a file whose contents are not on the disk.
+constexpr DWORD RemoteContentAttributes =
+    FILE_ATTRIBUTE_OFFLINE | 0x00040000 /* recall on open */ | 0x00400000 /* recall on data access */;
+
+// A path whose reading may wait for the network: a UNC path or a remote drive.
+bool OnNetwork(const std::string& path);
 
 // A shortcut is indexed as its target is; its comment, or else the target's
 // description, describes it. link must come from the indexing thread.

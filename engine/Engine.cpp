@@ -6,6 +6,7 @@
 #include "engine/IndexingThread.h"
 #include "engine/ResultIcons.h"
 #include "win/Messages.h"
+#include "win/Wait.h"
 
 namespace tarvolin {
 
@@ -27,16 +28,15 @@ bool PostApplicationInfo(HWND window, UINT message, std::unique_ptr<TApplication
 // search thread, which also fetches the icons.
 class TSearchEngine::TWindowReceiver : public TSearchReceiver {
  public:
-  TWindowReceiver(HWND window, int iconMode, std::string dataFolder)
-      : window_(window), iconMode_(iconMode), folder_(std::move(dataFolder)) {}
+  TWindowReceiver(HWND window, std::string dataFolder) : window_(window), folder_(std::move(dataFolder)) {}
 
   void ClearResults(bool requestStarts) override {
     PostMessageA(window_, WM_SEARCH_CLEAR, 0, requestStarts ? 1 : 0);
   }
   void RequestStarted() override { PostMessageA(window_, WM_SEARCH_STARTED, 0, 0); }
-  void Result(std::unique_ptr<TApplicationInfo> info, const TCatalogEntry& entry) override {
+  void Result(std::unique_ptr<TApplicationInfo> info, const TCatalogEntry& entry, int iconMode) override {
     std::string path = FieldText(entry.Path);
-    if (iconMode_ < imNoIcons) info->Icon = ResultIcon(info->Kind, path, folder_);
+    if (iconMode < imNoIcons) info->Icon = ResultIcon(info->Kind, path, folder_);
     PostApplicationInfo(window_, TSearchCore::IsShortcut(path) ? WM_SEARCH_SHORTCUT : WM_SEARCH_RESULT,
                         std::move(info));
   }
@@ -52,71 +52,53 @@ class TSearchEngine::TWindowReceiver : public TSearchReceiver {
 
  private:
   HWND window_;
-  int iconMode_;
   std::string folder_;
 };
 
 TSearchEngine::TSearchEngine(const std::string& dataFolder, HWND mainWindow, int iconMode, int pageSize,
-                             TIndexingFactory indexingFactory)
-    : folder_(dataFolder), window_(mainWindow), indexingFactory_(std::move(indexingFactory)) {
-  if (!indexingFactory_)
-    indexingFactory_ = [](TSearchEngine& engine, int mode) {
+                             TIndexingFactory indexingFactory, std::function<void()> searchThreadStarted)
+    : folder_(dataFolder), window_(mainWindow), pageSize_(pageSize), iconMode_(iconMode) {
+  if (!indexingFactory)
+    indexingFactory = [](TSearchEngine& engine, int mode) {
       return std::make_unique<TIndexingThread>(engine, mode);
     };
-  receiver_ = std::make_unique<TWindowReceiver>(mainWindow, iconMode, folder_);
-  core_ = std::make_unique<TSearchCore>(folder_, pageSize, ShortcutRoots(), *receiver_);
-  core_->SetReloadHooks([this] { ReleaseIndexer(); }, [this] { StartIndexing(imFirstBuild); });
-  bool firstBuild = core_->Open();
-  thread_ = std::make_unique<TSearchThread>(*core_);
-  if (firstBuild) StartIndexing(imFirstBuild);
+  auto runFactory = [this, factory = std::move(indexingFactory)](int mode) -> std::unique_ptr<TIndexingRun> {
+    try {
+      return factory(*this, mode);
+    } catch (const std::exception& e) {
+      auto info = std::make_unique<TApplicationInfo>();
+      info->Text = e.what();
+      PostApplicationInfo(window_, WM_INDEXING_ERROR, std::move(info));
+      return nullptr;
+    }
+  };
+  searchThreadEnded_.Reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+  if (!searchThreadEnded_) throw std::runtime_error("Cannot create an event.");
+  // The search thread fetches shell icons: COM for its whole life.
+  auto com = std::make_shared<HRESULT>(E_FAIL);
+  TSearchThreadHooks hooks;
+  hooks.Started = [com, started = std::move(searchThreadStarted)] {
+    *com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (started) started();
+  };
+  hooks.Ending = [com, ended = searchThreadEnded_.Get()] {
+    if (SUCCEEDED(*com)) CoUninitialize();
+    SetEvent(ended);
+  };
+  receiver_ = std::make_unique<TWindowReceiver>(mainWindow, folder_);
+  service_ = std::make_unique<TSearchService>(folder_, pageSize, ShortcutRoots(), *receiver_,
+                                              std::move(runFactory), std::move(hooks));
+  service_->Start();
 }
 
 TSearchEngine::~TSearchEngine() {
-  // A run may still hand its swap to the search thread, so it ends first; a
-  // swap that failed may have started a fresh run, which ends last.
-  StopIndexing();
-  thread_.reset();
-  StopIndexing();
+  // The search thread may be waiting for an indexing run that waits for
+  // the main window (the messages a run sends): serve those meanwhile.
+  service_->Shutdown([this] { win::WaitServingMessages(searchThreadEnded_.Get()); });
 }
 
 void TSearchEngine::Search(const std::string& query, int category, int direction) {
-  thread_->Search(query, category, direction);
-}
-
-void TSearchEngine::StartIndexing(int mode) {
-  std::lock_guard<std::mutex> hold(indexerLock_);
-  if (indexer_) return;
-  try {
-    indexer_ = indexingFactory_(*this, mode);
-  } catch (const std::exception& e) {
-    auto info = std::make_unique<TApplicationInfo>();
-    info->Text = e.what();
-    PostApplicationInfo(window_, WM_INDEXING_ERROR, std::move(info));
-  }
-}
-
-void TSearchEngine::StopIndexing() {
-  std::unique_ptr<TIndexingRun> run;
-  {
-    std::lock_guard<std::mutex> hold(indexerLock_);
-    run = std::move(indexer_);
-  }
-  if (run) run->Terminate();
-}
-
-bool TSearchEngine::Indexing() {
-  std::lock_guard<std::mutex> hold(indexerLock_);
-  return indexer_ != nullptr;
-}
-
-// Before a swap: the run that asked for it has finished its work; releasing
-// it waits for its thread's last steps and closes its files.
-void TSearchEngine::ReleaseIndexer() {
-  std::unique_ptr<TIndexingRun> run;
-  {
-    std::lock_guard<std::mutex> hold(indexerLock_);
-    run = std::move(indexer_);
-  }
+  service_->Search(TSearchRequest{query, category, direction, pageSize_, iconMode_});
 }
 
 namespace {

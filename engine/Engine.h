@@ -13,13 +13,10 @@
 #include "core/DateTime.h"
 #include "engine/ApplicationInfo.h"
 #include "engine/IndexingRun.h"
-#include "engine/SearchCore.h"
-#include "engine/SearchThread.h"
+#include "engine/SearchService.h"
+#include "win/Handles.h"
 
 namespace tarvolin {
-
-// Icon modes: the results list's ShowIcons value; no icons are fetched at 2.
-enum TIconMode : int { imLargeIcons = 0, imSmallIcons = 1, imNoIcons = 2 };
 
 class TSearchEngine;
 using TIndexingFactory = std::function<std::unique_ptr<TIndexingRun>(TSearchEngine& engine, int mode)>;
@@ -27,22 +24,32 @@ using TIndexingFactory = std::function<std::unique_ptr<TIndexingRun>(TSearchEngi
 class TSearchEngine {
  public:
   // Opens the live files; starts a first indexing run when there is nothing
-  // to search. indexingFactory creates the runs.
+  // to search. indexingFactory creates the runs; searchThreadStarted, when
+  // given, runs on the search thread once it is ready (for tests).
   TSearchEngine(const std::string& dataFolder, HWND mainWindow, int iconMode, int pageSize,
-                TIndexingFactory indexingFactory = {});
-  // Stops the search thread and any indexing run, waiting for both.
+                TIndexingFactory indexingFactory = {}, std::function<void()> searchThreadStarted = {});
+  // Stops the search thread and any indexing run, waiting for both while
+  // serving the messages they send to the main window.
   ~TSearchEngine();
   TSearchEngine(const TSearchEngine&) = delete;
   TSearchEngine& operator=(const TSearchEngine&) = delete;
 
-  // Replaces any request not yet taken and stops the one running.
-  // Directions: sdNew, sdNext, sdPrevious; category ReloadCategory swaps in
-  // the files of a finished indexing run.
+  // Replaces any request not yet taken and stops the one running. Directions:
+  // sdNew, sdNext, sdPrevious; category ReloadCategory asks for the swap-in
+  // of a finished indexing run. Main thread only.
   void Search(const std::string& query, int category, int direction);
-  // Does nothing while a run exists.
-  void StartIndexing(int mode);
-  void StopIndexing();
-  bool Indexing();
+  // The page size and icon mode of the searches to come (the settings
+  // changed). Main thread only.
+  void SetResultsDisplay(int pageSize, int iconMode) noexcept {
+    pageSize_ = pageSize;
+    iconMode_ = iconMode;
+  }
+  // Asked by a run that has finished: true when its swap will follow.
+  bool RequestReload(const TIndexingRun& run) { return service_->RequestReload(&run); }
+  // Does nothing while a run exists or its swap is pending.
+  void StartIndexing(int mode) { service_->StartIndexing(mode); }
+  void StopIndexing() { service_->StopIndexing(); }
+  bool Indexing() { return service_->Indexing(); }
   // When the next scheduled run is due: the catalog's last change plus the
   // interval, or now plus the interval when there is no catalog.
   TDateTime NextIndexTime(double intervalHours) const;
@@ -50,22 +57,19 @@ class TSearchEngine {
   const std::string& DataFolder() const noexcept { return folder_; }
   HWND MainWindow() const noexcept { return window_; }
   // True while the search thread has nothing to do (for tests and shutdown).
-  bool SearchIdle() { return thread_->Idle(); }
+  bool SearchIdle() { return service_->SearchIdle(); }
 
   static std::vector<std::string> ShortcutRoots();
 
  private:
   class TWindowReceiver;
-  void ReleaseIndexer();
 
   std::string folder_;
   HWND window_;
-  TIndexingFactory indexingFactory_;
+  int pageSize_, iconMode_;
   std::unique_ptr<TWindowReceiver> receiver_;
-  std::unique_ptr<TSearchCore> core_;
-  std::unique_ptr<TSearchThread> thread_;
-  std::mutex indexerLock_;  // the main thread starts and stops runs, the search thread releases them
-  std::unique_ptr<TIndexingRun> indexer_;
+  win::THandle searchThreadEnded_;
+  std::unique_ptr<TSearchService> service_;
 };
 
 // A record taken from a message's wParam; frees the record and its icon.

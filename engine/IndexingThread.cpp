@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "tasks/TaskTable.h"
 #include "win/Messages.h"
+#include "win/Wait.h"
 
 namespace tarvolin {
 namespace {
@@ -57,13 +58,10 @@ TIndexingThread::TIndexingThread(TSearchEngine& engine, int mode, std::vector<st
 TIndexingThread::~TIndexingThread() {
   // The thread may be waiting for the main window (messages it sends):
   // serve those while waiting, or both would wait forever.
-  HANDLE thread = thread_.Get();
-  while (thread && MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE) != WAIT_OBJECT_0) {
-    MSG msg;
-    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-  }
+  if (thread_) win::WaitServingMessages(thread_.Get());
   builder_.Close();
-  if (Stopped()) TCatalogBuilder::DeleteTemporaryFiles(folder_);
+  // Files handed over for the swap are the swap's, whatever happened since.
+  if (Stopped() && !handedOver_) TCatalogBuilder::DeleteTemporaryFiles(folder_);
 }
 
 std::vector<std::string> TIndexingThread::FixedDrives() {
@@ -87,7 +85,9 @@ void TIndexingThread::Run() {
   try {
     builder_.Begin();
   } catch (const std::exception& e) {
-    // A left-over catalog that cannot be deleted ends the run at once.
+    // A left-over catalog that cannot be deleted ends the run at once; the
+    // main window learns of its end as after every other error.
+    SendMessageA(window_, WM_INDEXING_ENDED, 0, 0);
     auto info = std::make_unique<TApplicationInfo>();
     info->Text = e.what();
     PostApplicationInfo(window_, WM_INDEXING_ERROR, std::move(info));
@@ -109,7 +109,7 @@ void TIndexingThread::Run() {
     if (error.empty()) error = e.what();
     complete = false;
   }
-  if (complete && error.empty() && !Stopped()) engine_.Search("Update", ReloadCategory, sdNew);
+  if (complete && error.empty() && !Stopped()) handedOver_ = engine_.RequestReload(*this);
   linkFile_.Reset();
   link_.Reset();
   if (SUCCEEDED(com)) CoUninitialize();
@@ -131,6 +131,8 @@ void TIndexingThread::Body() {
     std::string name, description, command;
     if (!GetTask(i, name, description, command)) continue;
     TCatalogEntry entry;
+    // Cut to the field, a command would run something else: leave it out.
+    if (command.size() >= sizeof entry.Path) continue;
     SetField(entry.Name, AnsiUpperCase(name));
     SetField(entry.Path, command);
     SetField(entry.Description, description);
@@ -177,23 +179,22 @@ void TIndexingThread::Body() {
 
 void TIndexingThread::WalkFolder(const std::string& folder) {
   WIN32_FIND_DATAA found;
-  HANDLE search;
+  win::TFindHandle search;
   {
     TStopwatch watch(times_.Walk);
-    search = FindFirstFileA((folder + "*.*").c_str(), &found);
+    search.Reset(FindFirstFileA((folder + "*.*").c_str(), &found));
   }
-  if (search == INVALID_HANDLE_VALUE) return;
+  if (!search) return;
   do {
     if (Stopped() || full_) break;
     const std::string name = found.cFileName;
     if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-      IndexFile(folder, name);
-    } else if (WalksInto(name, found.dwFileAttributes)) {
+      IndexFile(folder, name, found.dwFileAttributes);
+    } else if (WalksInto(name, found.dwFileAttributes, found.dwReserved0)) {
       if (ShowsProgress()) ShowStatus("Indexing " + folder + name);
       WalkFolder(folder + name + "\\");
     }
-  } while (FindNext(search, found));
-  FindClose(search);
+  } while (FindNext(search.Get(), found));
 }
 
 bool TIndexingThread::FindNext(HANDLE search, WIN32_FIND_DATAA& found) {
@@ -201,16 +202,18 @@ bool TIndexingThread::FindNext(HANDLE search, WIN32_FIND_DATAA& found) {
   return FindNextFileA(search, &found) != 0;
 }
 
-bool TIndexingThread::WalksInto(const std::string& name, DWORD attributes) {
+bool TIndexingThread::WalksInto(const std::string& name, DWORD attributes, DWORD reparseTag) {
   if (name == "." || name == "..") return false;
-  // Junctions lead back into folders walked already, or round in circles.
-  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return false;
+  // Junctions, links and mount points lead into folders walked already, or
+  // round in circles. Other reparse points (a cloud-synced Desktop's
+  // placeholder folders) hold the user's own files.
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsReparseTagNameSurrogate(reparseTag)) return false;
   for (const char* excluded : ExcludedFolders)
     if (lstrcmpiA(name.c_str(), excluded) == 0) return false;
   return true;
 }
 
-void TIndexingThread::IndexFile(const std::string& folder, const std::string& name) {
+void TIndexingThread::IndexFile(const std::string& folder, const std::string& name, DWORD attributes) {
   ++times_.Files;
   const std::string path = folder + name, ext = AnsiLowerCase(ExtractFileExt(name));
   if (ext == ".cpl") {
@@ -225,7 +228,8 @@ void TIndexingThread::IndexFile(const std::string& folder, const std::string& na
     indexed = ext == ".lnk" ? ResolveShortcut(link_.Get(), linkFile_.Get(), path, plugins_, itemType,
                                               description, target, &extensions_)
                             : extensions_.HasOpenVerb(name) &&
-                                  Describe(path, plugins_, itemType, description, &extensions_);
+                                  Describe(path, plugins_, itemType, description, &extensions_,
+                                           !(attributes & RemoteContentAttributes));
   }
   if (!indexed) return;
   Pause();
@@ -241,8 +245,7 @@ void TIndexingThread::IndexApplets(const std::string& path) {
     TStopwatch watch(times_.Describe);
     EnumerateApplets(folder_, path, window_, applets);
   }
-  for (TAppletRecord& applet : applets) {
-    if (applet.Icon) DestroyIcon(applet.Icon);
+  for (const TAppletRecord& applet : applets) {
     TCatalogEntry entry;
     SetField(entry.Name, applet.Name);
     SetField(entry.Path, applet.Path);

@@ -44,6 +44,8 @@ class TIndexingThread : public TIndexingRun {
   const TTimes& Times() const noexcept { return times_; }
 
   static std::vector<std::string> FixedDrives();
+  // Whether the walk enters a folder of this name, attributes and reparse tag.
+  static bool WalksInto(const std::string& name, DWORD attributes, DWORD reparseTag);
 
  private:
   static DWORD WINAPI ThreadEntry(void* self);
@@ -51,8 +53,7 @@ class TIndexingThread : public TIndexingRun {
   void Body();
   void WalkFolder(const std::string& folder);
   bool FindNext(HANDLE search, WIN32_FIND_DATAA& found);
-  static bool WalksInto(const std::string& name, DWORD attributes);
-  void IndexFile(const std::string& folder, const std::string& name);
+  void IndexFile(const std::string& folder, const std::string& name, DWORD attributes);
   void IndexApplets(const std::string& path);
   bool Add(const TCatalogEntry& entry, int itemType, const std::string& text);
   void ShowStatus(const std::string& text);
@@ -75,6 +76,7 @@ class TIndexingThread : public TIndexingRun {
   Microsoft::WRL::ComPtr<IShellLinkA> link_;
   Microsoft::WRL::ComPtr<IPersistFile> linkFile_;
   std::atomic<bool> stopped_{false};
+  bool handedOver_ = false;  // the engine took the new files for its swap
   bool full_ = false;
   TTimes times_;
   win::THandle thread_;

@@ -25,8 +25,7 @@ HICON AppletIcon(const std::string& reference, const std::string& dataFolder) {
   if (!LoadAppletCache(dataFolder, reference, 9, records, count)) return nullptr;
   HICON icon = nullptr;
   if (index >= 0 && index < static_cast<int>(records.size()) && count == index) {
-    icon = records[static_cast<size_t>(index)].Icon;
-    records[static_cast<size_t>(index)].Icon = nullptr;
+    icon = records[static_cast<size_t>(index)].Icon.Release();
   }
   return icon;
 }

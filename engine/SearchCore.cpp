@@ -1,6 +1,7 @@
 #include "engine/SearchCore.h"
 
 #include <climits>
+#include <utility>
 
 #include "core/AnsiText.h"
 #include "core/Errors.h"
@@ -27,24 +28,33 @@ TSearchCore::TSearchCore(std::string dataFolder, int pageSize, std::vector<std::
 
 TSearchCore::~TSearchCore() = default;
 
+std::unique_ptr<TTernaryTree> TSearchCore::EmptyTree() const {
+  auto tree = std::make_unique<TTernaryTree>();
+  tree->SetIgnoreCase(true);
+  return tree;
+}
+
 bool TSearchCore::Open() {
-  tree_ = std::make_unique<TTernaryTree>();
-  tree_->SetIgnoreCase(true);
+  indexUnavailable_ = false;
+  catalog_.reset();
+  tree_ = EmptyTree();
   bool loaded = false;
   if (FileExists(File(Dictionary)) && FileExists(File(Postings))) {
     try {
       tree_->LoadIndex(File(Dictionary), File(Postings));
       loaded = true;
+    } catch (const EFileOpenError&) {
+      return OpenLater();
     } catch (const std::exception&) {
-      // A damaged index is rebuilt rather than searched.
-      tree_ = std::make_unique<TTernaryTree>();
-      tree_->SetIgnoreCase(true);
+      tree_ = EmptyTree();  // damaged: rebuilt rather than searched
     }
   }
   if (!loaded || !FileExists(File(Catalog))) return OpenEmpty();
   try {
     catalog_ = std::make_unique<TCompressionStream>(File(Catalog), TFileMode::OpenReadWrite);
     return catalog_->Size() == 0;
+  } catch (const EFileOpenError&) {
+    return OpenLater();
   } catch (const std::exception&) {
     return OpenEmpty();
   }
@@ -53,8 +63,7 @@ bool TSearchCore::Open() {
 // No index, and a catalog truncated to match it: every search answers that
 // indexing is in progress until a run has filled both.
 bool TSearchCore::OpenEmpty() {
-  tree_ = std::make_unique<TTernaryTree>();
-  tree_->SetIgnoreCase(true);
+  tree_ = EmptyTree();
   try {
     catalog_ = std::make_unique<TCompressionStream>(File(Catalog), TFileMode::Create);
   } catch (const std::exception&) {
@@ -63,8 +72,21 @@ bool TSearchCore::OpenEmpty() {
   return true;
 }
 
+// The live files are there but held by another program (a virus scanner, a
+// backup): nothing is rebuilt, and the next search tries again.
+bool TSearchCore::OpenLater() {
+  tree_ = EmptyTree();
+  catalog_.reset();
+  indexUnavailable_ = true;
+  return false;
+}
+
 bool TSearchCore::ReloadCatalog() {
-  if (beforeReload_) beforeReload_();
+  firstIndex_ = 0;
+  // Without all three new files there is nothing to swap in: the live files
+  // stay and answer as before.
+  for (const char* name : {NewCatalog, NewDictionary, NewPostings})
+    if (!FileExists(File(name))) return false;
   tree_.reset();
   catalog_.reset();
   for (const char* name : {Catalog, Postings, Dictionary}) DeleteFileIfExists(File(name));
@@ -77,9 +99,10 @@ bool TSearchCore::ReloadCatalog() {
       for (const char* name : {Catalog, Postings, Dictionary}) DeleteFileIfExists(File(name));
       OpenEmpty();
       receiver_.ReloadFailed("Cannot rename file " + File(from) + " to " + File(to));
-      return true;
+      return !std::exchange(rebuildAsked_, true);
     }
   }
+  rebuildAsked_ = false;
   return Open();
 }
 
@@ -100,10 +123,16 @@ bool TSearchCore::IsShortcut(const std::string& path) {
 void TSearchCore::RunSearch(const std::string& query, int category, int direction,
                             const std::atomic<bool>& abort) {
   if (category == ReloadCategory) {
-    firstIndex_ = 0;
-    if (ReloadCatalog() && indexingNeeded_) indexingNeeded_();
+    ReloadCatalog();
     return;
   }
+  RunSearch(TSearchRequest{query, category, direction, pageSize_, imLargeIcons}, abort);
+}
+
+void TSearchCore::RunSearch(const TSearchRequest& request, const std::atomic<bool>& abort) {
+  const std::string& query = request.Query;
+  const int direction = request.Direction;
+  if (indexUnavailable_ && Open() && indexingNeeded_) indexingNeeded_();
   if (!catalog_ || catalog_->Size() == 0) {
     auto status = std::make_unique<TApplicationInfo>();
     status->Text = "Indexing is in progress, please wait ...";
@@ -113,7 +142,8 @@ void TSearchCore::RunSearch(const std::string& query, int category, int directio
   int previousDirection = lastDirection_;
   abort_ = &abort;
   lastDirection_ = direction;
-  category_ = category;
+  category_ = request.Category;
+  iconMode_ = request.IconMode;
   receiver_.ClearResults(true);
   receiver_.RequestStarted();
   seen_.clear();
@@ -121,7 +151,7 @@ void TSearchCore::RunSearch(const std::string& query, int category, int directio
   // Once per request, not once per offered entry.
   ParseTerms(query, terms_);
 
-  const int p = pageSize_;
+  const int p = request.PageSize > 0 ? request.PageSize : pageSize_;
   int treeDirection = TTernaryTree::FirstPage;
   if (direction == sdNext) {
     pageCount_ = 0;
@@ -137,7 +167,7 @@ void TSearchCore::RunSearch(const std::string& query, int category, int directio
     firstIndex_ = 0;
   }
   try {
-    tree_->SearchPage(query, treeDirection, category, p,
+    tree_->SearchPage(query, treeDirection, request.Category, p,
                       [this](const std::string&, uint32_t id, int& delivered) { OnMatch(id, delivered); });
   } catch (const std::exception&) {
     // A damaged postings file ends the search like a damaged entry does.
@@ -176,7 +206,7 @@ void TSearchCore::OnMatch(uint32_t id, int& delivered) {
   if (!Accept(entry, id, *info)) return;
   ++delivered;
   ++pageCount_;
-  receiver_.Result(std::move(info), entry);
+  receiver_.Result(std::move(info), entry, iconMode_);
 }
 
 bool TSearchCore::Accept(TCatalogEntry& entry, uint32_t id, TApplicationInfo& info) const {

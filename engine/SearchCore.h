@@ -25,8 +25,9 @@ class TSearchReceiver {
   virtual ~TSearchReceiver() = default;
   virtual void ClearResults(bool requestStarts) = 0;
   virtual void RequestStarted() = 0;
-  // One accepted entry; entry is what the catalog holds for it.
-  virtual void Result(std::unique_ptr<TApplicationInfo> info, const TCatalogEntry& entry) = 0;
+  // One accepted entry; entry is what the catalog holds for it; iconMode is
+  // the request's.
+  virtual void Result(std::unique_ptr<TApplicationInfo> info, const TCatalogEntry& entry, int iconMode) = 0;
   virtual void Status(std::unique_ptr<TApplicationInfo> info) = 0;
   virtual void RequestFinished() = 0;
   // The swap-in failed; the engine answers as if nothing were indexed.
@@ -38,30 +39,48 @@ constexpr int ReloadCategory = 5;
 enum TSearchDirection : int { sdPrevious = 0, sdNew = 1, sdNext = 2 };
 extern const char* const EmptyQuery;  // bytes 01 02 03: the search box was emptied
 
+// Icon modes: the results list's ShowIcons value; no icons are fetched at 2.
+enum TIconMode : int { imLargeIcons = 0, imSmallIcons = 1, imNoIcons = 2 };
+
+// One user request. Page size and icon mode travel with it, so that a
+// changed setting applies to the next search.
+struct TSearchRequest {
+  std::string Query;
+  int Category = 4;
+  int Direction = sdNew;
+  int PageSize = 10;
+  int IconMode = imLargeIcons;
+};
+
 class TSearchCore {
  public:
+  // pageSize serves the requests given without one.
   TSearchCore(std::string dataFolder, int pageSize, std::vector<std::string> shortcutRoots,
               TSearchReceiver& receiver);
   ~TSearchCore();
 
   // Opens the live files; true when the catalog is missing or empty and a
-  // first indexing run must start. A damaged index is rebuilt the same way.
+  // first indexing run must start. A damaged index is rebuilt the same way;
+  // one that cannot be opened for now is tried again at the next search.
   bool Open();
-  // Releases the live files, deletes them and renames the new ones in, then
-  // opens them. True when a fresh run must start.
+  // Swaps in the new files of a finished run: when all three exist, releases
+  // the live files, deletes them and renames the new ones in, then opens
+  // them. True when a fresh run must start; after a failed swap that is true
+  // only once until a swap succeeds, so that a lasting cause cannot make
+  // runs follow each other without end.
   bool ReloadCatalog();
-  // beforeReload runs first (it finishes the indexing run that wrote the new
-  // files); indexingNeeded runs when a reload leaves nothing to search.
-  void SetReloadHooks(std::function<void()> beforeReload, std::function<void()> indexingNeeded) {
-    beforeReload_ = std::move(beforeReload);
+  // Runs when a search finds that the live files, unavailable at first,
+  // turned out to need a rebuild.
+  void SetIndexingNeeded(std::function<void()> indexingNeeded) {
     indexingNeeded_ = std::move(indexingNeeded);
   }
 
+  void RunSearch(const TSearchRequest& request, const std::atomic<bool>& abort);
+  // A request with this core's page size; category ReloadCategory reloads.
   void RunSearch(const std::string& query, int category, int direction, const std::atomic<bool>& abort);
   // The empty query: the results list is cleared and nothing follows.
   void ClearResultsOnly() { receiver_.ClearResults(false); }
 
-  void SetPageSize(int pageSize) noexcept { pageSize_ = pageSize; }
   const std::string& DataFolder() const noexcept { return folder_; }
 
   // Display name of an entry without one: the upper-cased file name of
@@ -73,13 +92,17 @@ class TSearchCore {
   void OnMatch(uint32_t id, int& delivered);
   bool Accept(TCatalogEntry& entry, uint32_t id, TApplicationInfo& info) const;
   bool OpenEmpty();
+  bool OpenLater();
+  std::unique_ptr<TTernaryTree> EmptyTree() const;
   std::string File(const char* name) const { return folder_ + name; }
 
   std::string folder_;
   int pageSize_;
   std::vector<std::string> shortcutRoots_;  // upper case, trailing backslash
   TSearchReceiver& receiver_;
-  std::function<void()> beforeReload_, indexingNeeded_;
+  std::function<void()> indexingNeeded_;
+  bool indexUnavailable_ = false;  // the live files could not be opened: try again
+  bool rebuildAsked_ = false;      // a failed swap asked for a run already
 
   std::unique_ptr<TTernaryTree> tree_;
   std::unique_ptr<TCompressionStream> catalog_;
@@ -93,6 +116,7 @@ class TSearchCore {
   int firstIndex_ = 0;
   int lastDirection_ = sdNew;
   int category_ = 4;
+  int iconMode_ = imLargeIcons;
 };
 
 }  // namespace tarvolin

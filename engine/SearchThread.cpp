@@ -1,64 +1,90 @@
 #include "engine/SearchThread.h"
 
-#include <chrono>
-
 namespace tarvolin {
 
-TSearchThread::TSearchThread(TSearchCore& core) : core_(core), thread_([this] { Run(); }) {}
+TSearchThread::TSearchThread(TSearchCore& core, TSearchThreadHooks hooks)
+    : core_(core), hooks_(std::move(hooks)), thread_([this] { Run(); }) {}
 
 TSearchThread::~TSearchThread() {
+  Terminate();
+  thread_.join();
+}
+
+void TSearchThread::Terminate() {
   {
     std::lock_guard<std::mutex> hold(lock_);
     terminated_ = true;
     abort_ = true;
   }
   wake_.notify_all();
-  thread_.join();
 }
 
-void TSearchThread::Search(const std::string& query, int category, int direction) {
+void TSearchThread::Search(TSearchRequest request) {
   {
     // Raised under the lock, so that it cannot be cleared by the taking of
     // an older request after this one was stored.
     std::lock_guard<std::mutex> hold(lock_);
     abort_ = true;
-    query_ = query;
-    category_ = category;
-    direction_ = direction;
+    request_ = std::move(request);
+  }
+  wake_.notify_all();
+}
+
+void TSearchThread::RequestReload() {
+  {
+    // The request being run is left to finish: its answer is still wanted.
+    std::lock_guard<std::mutex> hold(lock_);
+    reloadPending_ = true;
   }
   wake_.notify_all();
 }
 
 bool TSearchThread::Idle() {
   std::lock_guard<std::mutex> hold(lock_);
-  return query_.empty() && !busy_;
+  return !request_ && !reloadPending_ && !busy_;
 }
 
 void TSearchThread::Run() noexcept {
+  try {
+    if (hooks_.Started) hooks_.Started();
+  } catch (...) {
+  }
   std::unique_lock<std::mutex> hold(lock_);
   while (!terminated_) {
-    // A request wakes the thread at once; the timeout only bounds how long
-    // a lost wake-up could delay one.
-    wake_.wait_for(hold, std::chrono::milliseconds(50), [this] { return terminated_ || !query_.empty(); });
+    wake_.wait(hold, [this] { return terminated_ || reloadPending_ || request_; });
     if (terminated_) break;
-    if (query_.empty()) continue;
-    std::string query = std::move(query_);
-    query_.clear();
-    int category = category_, direction = direction_;
-    abort_ = false;
+    std::optional<TSearchRequest> request;
+    if (reloadPending_) {
+      reloadPending_ = false;
+    } else {
+      request = std::move(request_);
+      request_.reset();
+      abort_ = false;
+    }
     busy_ = true;
     hold.unlock();
     try {
-      if (query == EmptyQuery)
+      if (!request) {
+        if (hooks_.Reload)
+          hooks_.Reload();
+        else
+          core_.ReloadCatalog();
+      } else if (request->Query == EmptyQuery) {
         core_.ClearResultsOnly();
-      else
-        core_.RunSearch(query, category, direction, abort_);
+      } else if (!request->Query.empty()) {
+        core_.RunSearch(*request, abort_);
+      }
     } catch (...) {
-      // Nothing may end this thread but the engine: a failed request is
+      // Nothing may end this thread but its owner: a failed request is
       // simply over.
     }
     hold.lock();
     busy_ = false;
+  }
+  hold.unlock();
+  try {
+    if (hooks_.Ending) hooks_.Ending();
+  } catch (...) {
   }
 }
 

@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config dpkg-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev
-  wine wine64 xvfb xauth
+  wine wine64 xvfb xauth xdotool imagemagick python3
   googletest zlib1g-dev libssl-dev libpng-dev
   clang-format plocate sqlite3 perl make
 )

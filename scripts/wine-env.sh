@@ -55,6 +55,9 @@ tarvolin_wine_up() {
 # walks fixed drives only, never enters it; programs get the ".exe" class
 # that Windows registers and Wine leaves out.
 tarvolin_prefix_setup() {
+  # The tests that change the desktop, the volume or the caches run only
+  # where they find this mark: in this prefix, never on someone's Windows.
+  [ -f "$WINEPREFIX/drive_c/tarvolin-test-prefix" ] || touch "$WINEPREFIX/drive_c/tarvolin-test-prefix"
   local stamp=$WINEPREFIX/.tarvolin-setup-1
   [ -f "$stamp" ] && return 0
   wine reg add 'HKLM\Software\Wine\Drives' /v 'z:' /d network /f </dev/null >/dev/null 2>&1

@@ -5,10 +5,19 @@
 namespace tarvolin {
 namespace {
 
-BOOL CALLBACK FindRunningInstance(HWND window, LPARAM) {
-  char text[257] = {};
-  GetWindowTextA(window, text, 256);
-  if (lstrcmpiA(text, MainWindowTitle) == 0) SendMessageA(window, WM_TARVOLIN_ACTIVATE, 0, 0);
+BOOL CALLBACK FindRunningInstance(HWND window, LPARAM timeoutMs) {
+  // The title the system keeps: GetWindowText may ask the window itself,
+  // and wait for it as long as it hangs.
+  wchar_t title[257] = {};
+  char text[257 * 2] = {};
+  InternalGetWindowText(window, title, 256);
+  WideCharToMultiByte(CP_ACP, 0, title, -1, text, sizeof text - 1, nullptr, nullptr);
+  if (lstrcmpiA(text, MainWindowTitle) == 0) {
+    // A hung first instance must not hang every later start: give up on it.
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(window, WM_TARVOLIN_ACTIVATE, 0, 0, SMTO_ABORTIFHUNG | SMTO_NORMAL,
+                        static_cast<UINT>(timeoutMs), &ignored);
+  }
   return TRUE;  // every window with the title gets the message
 }
 
@@ -21,8 +30,8 @@ win::THandle ClaimInstance(bool& alreadyRunning) {
   return mutex;
 }
 
-void ActivateRunningInstance() {
-  EnumWindows(FindRunningInstance, 0);
+void ActivateRunningInstance(unsigned timeoutMs) {
+  EnumWindows(FindRunningInstance, static_cast<LPARAM>(timeoutMs));
 }
 
 }  // namespace tarvolin

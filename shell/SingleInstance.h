@@ -15,7 +15,8 @@ constexpr const char* MainWindowTitle = "Tarvolin";
 win::THandle ClaimInstance(bool& alreadyRunning);
 
 // Sends WM_TARVOLIN_ACTIVATE to every top-level window titled "Tarvolin",
-// ignoring case.
-void ActivateRunningInstance();
+// ignoring case, giving up on a window that does not answer in timeoutMs or
+// hangs.
+void ActivateRunningInstance(unsigned timeoutMs = 3000);
 
 }  // namespace tarvolin

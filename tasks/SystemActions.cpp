@@ -140,7 +140,8 @@ bool LockComputer() {
 
 bool StandByComputer() {
   if (!SetPrivilege(ShutdownPrivilege, true)) return false;
-  bool done = SystemCalls().SetSystemPowerState(FALSE, TRUE) != FALSE;
+  // TRUE suspends; FALSE would hibernate.
+  bool done = SystemCalls().SetSystemPowerState(TRUE, TRUE) != FALSE;
   SetPrivilege(ShutdownPrivilege, false);
   return done;
 }

@@ -105,7 +105,8 @@ std::string_view Unquote(std::string_view value) {
 std::string ReadTaskFile(const std::string& fileName) {
   if (!FileExists(fileName)) return {};
   try {
-    TFileStream file(fileName, TFileMode::OpenRead);
+    // An editor may hold the file open for writing while we read it.
+    TFileStream file(fileName, TFileMode::OpenShared);
     int64_t size = file.Size();
     if (size <= 0 || size > MaxTaskFileSize) return {};
     std::string text(static_cast<size_t>(size), '\0');

@@ -24,8 +24,15 @@ void CALLBACK RunStep(HWND window, UINT, UINT_PTR timer, DWORD) {
   KillTimer(window, timer);
   TScript& script = Script();
   if (!window) {
+    // The first window of a process takes a while to reach the screen; the
+    // steps start once it is there.
     script.dialog = GetActiveWindow();
+    if (!script.dialog || !IsWindowVisible(script.dialog)) {
+      SetTimer(nullptr, 0, 100, RunStep);
+      return;
+    }
     SetForegroundWindow(script.dialog);
+    Pump();
   }
   if (script.next < script.steps.size()) {
     script.steps[script.next++](script.dialog);

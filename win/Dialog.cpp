@@ -1,7 +1,5 @@
 #include "win/Dialog.h"
 
-#include <exception>
-
 #include "win/MessageLoop.h"
 #include "win/Window.h"
 
@@ -77,10 +75,8 @@ INT_PTR CALLBACK TDialog::Procedure(HWND window, UINT message, WPARAM wParam, LP
   INT_PTR result = FALSE;
   try {
     result = self->HandleMessage(message, wParam, lParam);
-  } catch (const std::exception& e) {
-    OutputDebugStringA(e.what());
   } catch (...) {
-    OutputDebugStringA("unknown exception in a dialog procedure");
+    ReportCurrentException("unknown exception in a dialog procedure");
   }
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrA(window, DWLP_USER, 0);
@@ -90,7 +86,7 @@ INT_PTR CALLBACK TDialog::Procedure(HWND window, UINT message, WPARAM wParam, LP
       try {
         self->OnFinalMessage();
       } catch (...) {
-        OutputDebugStringA("exception after a dialog closed");
+        ReportCurrentException("unknown exception after a dialog closed");
       }
     }
   }

@@ -47,7 +47,21 @@ struct TGdiTraits {
   static void Close(Type h) noexcept { DeleteObject(h); }
 };
 
+struct TFindTraits {  // FindFirstFile
+  using Type = HANDLE;
+  static Type Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+  static void Close(Type h) noexcept { FindClose(h); }
+};
+
+struct TModuleTraits {  // LoadLibrary
+  using Type = HMODULE;
+  static Type Invalid() noexcept { return nullptr; }
+  static void Close(Type h) noexcept { FreeLibrary(h); }
+};
+
 using THandle = TUniqueHandle<TKernelHandleTraits>;
+using TFindHandle = TUniqueHandle<TFindTraits>;
+using TModule = TUniqueHandle<TModuleTraits>;
 using TIcon = TUniqueHandle<TIconTraits>;
 using TMenu = TUniqueHandle<TMenuTraits>;
 using TRegKey = TUniqueHandle<TRegKeyTraits>;

@@ -22,21 +22,17 @@ HWND NotifyingControl(HWND parent, UINT message, WPARAM wParam, LPARAM lParam) n
   return nullptr;
 }
 
-// One id for the subclass chain: an object subclasses a control only once.
-constexpr UINT_PTR SubclassId = 0x54617276;
+}  // namespace
 
-void ReportException(UINT message) noexcept {
+void ReportCurrentException(const char* where) noexcept {
   try {
     throw;
   } catch (const std::exception& e) {
     OutputDebugStringA(e.what());
   } catch (...) {
-    OutputDebugStringA("unknown exception in a window procedure");
+    OutputDebugStringA(where);
   }
-  (void)message;
 }
-
-}  // namespace
 
 std::string TWindowView::Text() const {
   int length = GetWindowTextLengthA(handle_);
@@ -78,7 +74,7 @@ void TWindow::Destroy() noexcept {
   if (!handle_) return;
   if (subclassed_) {
     // A control owned by someone else lives on without us.
-    RemoveWindowSubclass(handle_, SubclassProcedure, SubclassId);
+    RemoveWindowSubclass(handle_, SubclassProcedure, reinterpret_cast<UINT_PTR>(this));
     subclassed_ = false;
     handle_ = nullptr;
     return;
@@ -122,7 +118,8 @@ bool TWindow::Create(const TCreateParams& p) {
 
 bool TWindow::Subclass(HWND control) {
   if (handle_ || !control) return false;
-  if (!SetWindowSubclass(control, SubclassProcedure, SubclassId, reinterpret_cast<DWORD_PTR>(this)))
+  if (!SetWindowSubclass(control, SubclassProcedure, reinterpret_cast<UINT_PTR>(this),
+                         reinterpret_cast<DWORD_PTR>(this)))
     return false;
   handle_ = control;
   subclassed_ = true;
@@ -168,12 +165,12 @@ LRESULT TWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   try {
     result = HandleMessage(message, wParam, lParam);
   } catch (...) {
-    ReportException(message);
+    ReportCurrentException("unknown exception in a window procedure");
     result = message == WM_NCCREATE ? FALSE : message == WM_CREATE ? -1 : 0;
   }
   if (message == WM_NCDESTROY) {
     if (subclassed_)
-      RemoveWindowSubclass(handle_, SubclassProcedure, SubclassId);
+      RemoveWindowSubclass(handle_, SubclassProcedure, reinterpret_cast<UINT_PTR>(this));
     else
       SetWindowLongPtrA(handle_, GWLP_USERDATA, 0);
     handle_ = nullptr;
@@ -181,7 +178,7 @@ LRESULT TWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     try {
       OnFinalMessage();
     } catch (...) {
-      ReportException(message);
+      ReportCurrentException("unknown exception in a window procedure");
     }
   }
   return result;

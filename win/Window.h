@@ -26,6 +26,10 @@ struct TCreateParams {
 // control dealt with it, with the answer for the parent to give.
 bool ReflectToControl(HWND parent, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) noexcept;
 
+// Called inside a catch block at a window or thread entry: the exception
+// ends there, its text goes to the debugger.
+void ReportCurrentException(const char* where) noexcept;
+
 class TWindow {
  public:
   TWindow() = default;

@@ -40,17 +40,12 @@ class AppletCacheTest : public ::testing::Test {
       std::snprintf(records_[i].Path, sizeof records_[i].Path, "%s,@%d", cpl_.c_str(), i);
       std::strcpy(records_[i].Name, names[i]);
       std::snprintf(records_[i].Description, sizeof records_[i].Description, "Settings of %s", names[i]);
-      records_[i].Icon = icons_[i].Get();
+      records_[i].Icon.Reset(CopyIcon(icons_[i].Get()));
     }
   }
 
-  void TearDown() override {
-    for (const TAppletRecord& record : loaded_)
-      if (record.Icon) DestroyIcon(record.Icon);
-  }
-
   bool Load(const std::string& reference, int highestIndex = 9) {
-    TearDown();
+    loaded_.clear();
     return LoadAppletCache(data_, reference, highestIndex, loaded_, count_);
   }
 
@@ -95,7 +90,7 @@ TEST_F(AppletCacheTest, RecordsAndTheWantedIconComeBack) {
     EXPECT_STREQ(loaded_[i].Path, records_[i].Path);
     EXPECT_STREQ(loaded_[i].Name, records_[i].Name);
     EXPECT_STREQ(loaded_[i].Description, records_[i].Description);
-    EXPECT_EQ(loaded_[i].Icon, nullptr);
+    EXPECT_FALSE(loaded_[i].Icon);
   }
   // Each applet's own icon, from the one file.
   for (int i = 0; i < 3; ++i) {
@@ -103,9 +98,9 @@ TEST_F(AppletCacheTest, RecordsAndTheWantedIconComeBack) {
     ASSERT_TRUE(Load(records_[i].Path));
     EXPECT_EQ(count_, i);
     ASSERT_EQ(loaded_.size(), static_cast<size_t>(i + 1));
-    for (int j = 0; j < i; ++j) EXPECT_EQ(loaded_[j].Icon, nullptr);
-    ASSERT_NE(loaded_[i].Icon, nullptr);
-    EXPECT_TRUE(LooksTheSame(loaded_[i].Icon, icons_[i].Get()));
+    for (int j = 0; j < i; ++j) EXPECT_FALSE(loaded_[j].Icon);
+    ASSERT_TRUE(loaded_[i].Icon);
+    EXPECT_TRUE(LooksTheSame(loaded_[i].Icon.Get(), icons_[i].Get()));
   }
   EXPECT_EQ(CacheFiles().size(), 1u);
 }
@@ -124,8 +119,8 @@ TEST_F(AppletCacheTest, MissingAppletIsValidWithoutIcon) {
   ASSERT_TRUE(Load(cpl_ + ",@3"));
   EXPECT_EQ(count_, 2);
   ASSERT_EQ(loaded_.size(), 2u);
-  EXPECT_EQ(loaded_[0].Icon, nullptr);
-  EXPECT_EQ(loaded_[1].Icon, nullptr);
+  EXPECT_FALSE(loaded_[0].Icon);
+  EXPECT_FALSE(loaded_[1].Icon);
 }
 
 TEST_F(AppletCacheTest, HighestIndexLimitsTheRecordsRead) {
@@ -147,13 +142,13 @@ TEST_F(AppletCacheTest, AnotherLetterCaseIsAnotherCacheFile) {
 }
 
 TEST_F(AppletCacheTest, RecordWithoutIconIsStoredWithoutIcon) {
-  records_[1].Icon = nullptr;
+  records_[1].Icon.Reset();
   ASSERT_TRUE(SaveAppletCache(data_, cpl_, records_, 3));
   ASSERT_TRUE(Load(cpl_ + ",@1"));
   EXPECT_EQ(count_, 1);
-  EXPECT_EQ(loaded_[1].Icon, nullptr);
+  EXPECT_FALSE(loaded_[1].Icon);
   ASSERT_TRUE(Load(cpl_ + ",@2"));
-  EXPECT_TRUE(LooksTheSame(loaded_[2].Icon, icons_[2].Get()));
+  EXPECT_TRUE(LooksTheSame(loaded_[2].Icon.Get(), icons_[2].Get()));
 }
 
 TEST_F(AppletCacheTest, FailedSaveLeavesNoValidCache) {
@@ -161,8 +156,9 @@ TEST_F(AppletCacheTest, FailedSaveLeavesNoValidCache) {
   // An icon that cannot be read.
   HICON destroyed = test::PatternIcon(16, 16, 8).Release();
   DestroyIcon(destroyed);
-  records_[2].Icon = destroyed;
+  records_[2].Icon.Reset(destroyed);
   EXPECT_FALSE(SaveAppletCache(data_, cpl_, records_, 3));
+  records_[2].Icon.Release();  // gone already
   EXPECT_TRUE(CacheFiles().empty());
   EXPECT_FALSE(Load(cpl_));
 

@@ -30,18 +30,19 @@ THostWindow& THostWindow::Get(int width, int height, const char* title) {
 }
 
 void Pump() {
+  // Input and what it causes (posted closes, repaints) arrive in bursts:
+  // dispatch until the queue has stayed empty for a short while.
   MSG message;
-  // Input travels through the X server: give it a moment to arrive.
-  for (int round = 0; round < 3; ++round) {
+  const DWORD start = GetTickCount();
+  for (int quiet = 0; quiet < 3 && GetTickCount() - start < 2000;) {
+    bool any = false;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&message);
       DispatchMessageA(&message);
+      any = true;
     }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 30, QS_ALLINPUT);
-  }
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
+    quiet = any ? 0 : quiet + 1;
+    if (!any) MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
   }
 }
 

@@ -4,13 +4,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
 #include "CatalogFixture.h"
 #include "TestWindow.h"
 #include "engine/Engine.h"
+#include "engine/IndexingThread.h"
 #include "win/Messages.h"
+#include "win/Wait.h"
 
 namespace tarvolin {
 namespace {
@@ -58,9 +61,9 @@ class TReceiverWindow : public test::TTestWindow {
 class TPreparedRun : public TIndexingRun {
  public:
   TPreparedRun(TSearchEngine& engine, std::vector<TTestEntry> entries) {
-    thread_ = std::thread([&engine, entries = std::move(entries)] {
+    thread_ = std::thread([this, &engine, entries = std::move(entries)] {
       test::BuildCatalog(engine.DataFolder(), entries);
-      engine.Search("Update", ReloadCategory, sdNew);
+      engine.RequestReload(*this);
     });
   }
   ~TPreparedRun() override { thread_.join(); }
@@ -204,6 +207,23 @@ TEST_F(EngineWindow, PagesTasksAndTheEmptyQuery) {
   EXPECT_EQ(cleared[0].lParam, 0);
 }
 
+TEST_F(EngineWindow, ChangedPageSizeAndIconModeApplyToTheNextSearch) {
+  engine_->SetResultsDisplay(5, imNoIcons);
+  auto small = Search("page");
+  EXPECT_EQ(Status(small).Text, "Results 1 - 5");
+  for (const TMessage& m : small) {
+    if (m.id != WM_SEARCH_RESULT) continue;
+    EXPECT_EQ(m.info->Icon, nullptr);
+  }
+  engine_->SetResultsDisplay(10, imLargeIcons);
+  auto large = Search("page");
+  EXPECT_EQ(Status(large).Text, "Results 1 - 10");
+  for (const TMessage& m : large) {
+    if (m.id != WM_SEARCH_RESULT) continue;
+    EXPECT_NE(m.info->Icon, nullptr);
+  }
+}
+
 TEST_F(EngineWindow, NextIndexTimeFollowsTheCatalog) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   ASSERT_TRUE(GetFileAttributesExA((folder_.Path() + "cscdb.dat").c_str(), GetFileExInfoStandard, &data));
@@ -235,6 +255,115 @@ TEST(EngineWindowFirstBuild, SearchesWaitForTheFirstIndex) {
   EXPECT_EQ(messages[0].info->Text, "Indexing is in progress, please wait ...");
   EXPECT_FALSE(messages[0].info->HasNext());
   EXPECT_FALSE(messages[0].info->HasPrevious());
+}
+
+// The search thread fetches shell icons, which want COM on the calling
+// thread: it is there from the thread's start.
+TEST(EngineWindowThreads, TheSearchThreadHasCom) {
+  test::TTempFolder folder;
+  TReceiverWindow window;
+  std::atomic<HRESULT> again{E_FAIL};
+  {
+    TSearchEngine engine(
+        folder.Path(), window.Handle(), imLargeIcons, 10,
+        [](TSearchEngine&, int) { return std::make_unique<TPendingRun>(); },
+        [&] {
+          HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+          if (SUCCEEDED(hr)) CoUninitialize();
+          again = hr;
+        });
+    ASSERT_TRUE(window.PumpUntil([&] { return again != E_FAIL; }, 20000));
+  }
+  EXPECT_EQ(again, S_FALSE);  // initialised already
+}
+
+// A run that hands over as the indexing thread does: it asks for its swap
+// and sends 11057 last (shows its progress first when the test exits then);
+// reached is set at the point of the test.
+class THandOverRun : public TIndexingRun {
+ public:
+  enum TPoint { BeforeRequest, DuringSwap, WhileEnding };
+
+  THandOverRun(TSearchEngine& engine, HANDLE reached, TPoint point)
+      : engine_(engine), reached_(reached), point_(point) {
+    thread_.Reset(CreateThread(nullptr, 0, Entry, this, 0, nullptr));
+  }
+  ~THandOverRun() override {
+    if (point_ == DuringSwap) SetEvent(reached_);  // the search thread releases the run
+    win::WaitServingMessages(thread_.Get());
+    if (stopped_ && !handedOver_) TCatalogBuilder::DeleteTemporaryFiles(engine_.DataFolder());
+  }
+  void Terminate() override { stopped_ = true; }
+
+ private:
+  static DWORD WINAPI Entry(void* self) {
+    static_cast<THandOverRun*>(self)->Run();
+    return 0;
+  }
+  void Run() {
+    HWND window = engine_.MainWindow();
+    if (point_ == BeforeRequest) {
+      SetEvent(reached_);
+      SendMessageA(window, WM_INDEXING_PROGRESS, 0, reinterpret_cast<LPARAM>("Sorting indexes."));
+    }
+    if (!stopped_) {
+      test::BuildCatalog(engine_.DataFolder(), Catalog());
+      handedOver_ = engine_.RequestReload(*this);
+    }
+    if (point_ == WhileEnding) SetEvent(reached_);
+    SendMessageA(window, WM_INDEXING_ENDED, 0, 0);
+  }
+
+  TSearchEngine& engine_;
+  HANDLE reached_;
+  TPoint point_;
+  std::atomic<bool> stopped_{false};
+  bool handedOver_ = false;
+  win::THandle thread_;
+};
+
+// Ends the process when a wait outlasts its time: a hang fails the test.
+class TWatchdog {
+ public:
+  explicit TWatchdog(DWORD timeoutMs) : done_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+    thread_ = std::thread([this, timeoutMs] {
+      if (WaitForSingleObject(done_.Get(), timeoutMs) == WAIT_OBJECT_0) return;
+      std::fprintf(stderr, "the engine's shutdown hung\n");
+      ExitProcess(3);
+    });
+  }
+  ~TWatchdog() {
+    SetEvent(done_.Get());
+    thread_.join();
+  }
+
+ private:
+  win::THandle done_;
+  std::thread thread_;
+};
+
+// Exit at each point of the hand-over, with the main window not pumping
+// (it is busy ending): the engine ends at once, and the live files are
+// either the old set or the new one, whole.
+TEST(EngineWindowExit, ExitAtEachPointOfTheHandOverEndsAtOnce) {
+  for (auto point : {THandOverRun::BeforeRequest, THandOverRun::DuringSwap, THandOverRun::WhileEnding}) {
+    test::TTempFolder folder;
+    TReceiverWindow window;
+    test::BuildCatalog(folder.Path(), test::TestFiles(5, "old"));
+    test::SwapInBuiltFiles(folder.Path());
+    win::THandle reached(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    auto engine = std::make_unique<TSearchEngine>(
+        folder.Path(), window.Handle(), imNoIcons, 10,
+        [&](TSearchEngine& e, int) { return std::make_unique<THandOverRun>(e, reached.Get(), point); });
+    engine->StartIndexing(imFast);
+    ASSERT_EQ(WaitForSingleObject(reached.Get(), 20000), WAIT_OBJECT_0) << point;
+    {
+      TWatchdog watchdog(10000);
+      engine.reset();
+    }
+    EXPECT_EQ(test::CheckLiveFiles(folder.Path()), "") << point;
+    window.PumpPending();
+  }
 }
 
 }  // namespace

@@ -293,6 +293,40 @@ TEST_F(Indexing, AScheduledRunWorksSilently) {
   EXPECT_EQ(Search(*engine, "quill").size(), 2u);
 }
 
+TEST_F(Indexing, ATaskTooLongForTheCatalogIsLeftOut) {
+  fs::create_directories(tree_);
+  WriteText(data_folder_ + "tasks.ini",
+            "[Short]\nDescription=Brief task\nTask=1(notepad.exe;a.txt)\n"
+            "[Long]\nDescription=Lengthy task\nTask=1(notepad.exe;" +
+                std::string(300, 'x') + ".txt)\n");
+  auto engine = StartEngine();
+  ASSERT_TRUE(
+      window_.PumpUntil([&] { return window_.ended > 0 && !engine->Indexing() && engine->SearchIdle(); }));
+  EXPECT_EQ(Search(*engine, "brief").size(), 1u);
+  EXPECT_TRUE(Search(*engine, "lengthy").empty());
+}
+
+// A left-over cscdb.tmp that cannot be deleted ends the run at once; the
+// main window learns of the end (11057) before the error, as after any other.
+TEST_F(Indexing, ARunThatCannotStartEndsBeforeItsError) {
+  fs::create_directories(tree_);
+  WriteText(data_folder_ + "cscdb.tmp", "held");
+  HANDLE held =
+      CreateFileA((data_folder_ + "cscdb.tmp").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  auto engine = StartEngine();
+  int endedBeforeError = -1;
+  ASSERT_TRUE(window_.PumpUntil([&] {
+    if (window_.errors.empty()) return false;
+    if (endedBeforeError < 0) endedBeforeError = window_.ended;
+    return true;
+  }));
+  CloseHandle(held);
+  EXPECT_EQ(endedBeforeError, 1);
+  EXPECT_EQ(window_.errors, std::vector<std::string>{"Cannot create file " + data_folder_ + "cscdb.tmp"});
+  engine->StopIndexing();
+}
+
 TEST_F(Indexing, PluginsDescribeImagesMusicDocumentsAndBitmaps) {
   const std::pair<const char*, const char*> classes[] = {{".jpg", "TarvolinTestJpeg"},
                                                          {".mp3", "TarvolinTestMp3"},
@@ -333,6 +367,98 @@ TEST_F(Indexing, PluginsDescribeImagesMusicDocumentsAndBitmaps) {
   EXPECT_TRUE(Search(engine, ".doc building").empty());
 }
 
+// The user's class key may hold only OpenWithProgids: its missing default
+// value falls back to the machine's, value by value.
+TEST(HasOpenVerb, AUserKeyWithoutATypeNameFallsBackToTheMachines) {
+  auto machineKey = [](const std::string& key, const std::string& value) {
+    HKEY h;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &h, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(h, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>(value.size() + 1));
+    RegCloseKey(h);
+  };
+  machineKey(".tvmachine", "TarvolinMachineType");
+  machineKey("TarvolinMachineType\\shell\\open\\command", "notepad.exe \"%1\"");
+  HKEY user;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Classes\\.tvmachine\\OpenWithProgids", 0, nullptr,
+                            0, KEY_WRITE, nullptr, &user, nullptr),
+            ERROR_SUCCESS);
+  RegCloseKey(user);
+  EXPECT_TRUE(HasOpenVerb("C:\\x\\plan.tvmachine"));
+  RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Classes\\.tvmachine");
+  RegDeleteTreeA(HKEY_CLASSES_ROOT, ".tvmachine");
+  RegDeleteTreeA(HKEY_CLASSES_ROOT, "TarvolinMachineType");
+}
+
+TEST(WalkFolder, EntersPlaceholdersButNoJunctionsLinksOrExcludedFolders) {
+  struct Case {
+    const char* name;
+    DWORD attributes, tag;
+    bool enters;
+  } const cases[] = {
+      {"Docs", FILE_ATTRIBUTE_DIRECTORY, 0, true},
+      {"Desktop", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT, 0x9000001A /* cloud */, true},
+      {"Junction", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT, IO_REPARSE_TAG_MOUNT_POINT,
+       false},
+      {"Link", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT, IO_REPARSE_TAG_SYMLINK, false},
+      {"TEMP", FILE_ATTRIBUTE_DIRECTORY, 0, false},
+      {"..", FILE_ATTRIBUTE_DIRECTORY, 0, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TIndexingThread::WalksInto(c.name, c.attributes, c.tag), c.enters) << c.name;
+}
+
+TEST(TypeNames, AFolderAndAFileWithoutExtensionAreNamedApart) {
+  test::TTempFolder folder;
+  fs::create_directories(folder.Path("plans"));
+  WriteText(folder.Path("README"), "x");
+  TExtensionCache cache;
+  std::string folderName = cache.TypeName(folder.Path("plans"), "");
+  std::string fileName = cache.TypeName(folder.Path("README"), "");
+  EXPECT_FALSE(folderName.empty());
+  EXPECT_NE(folderName, fileName);
+  EXPECT_EQ(cache.TypeName(folder.Path("plans"), ""), folderName);
+}
+
+// A file kept offline, or in the cloud, is described by its extension alone:
+// no version information, no plug-in, nothing read.
+TEST_F(Indexing, FilesWithoutLocalContentsAreDescribedByTheirExtension) {
+  PrepareTree();
+  TPlugins none(data_.Path("plugins\\"));
+  int itemType = -1;
+  std::string description;
+  ASSERT_TRUE(Describe(tree_ + "apps\\quill.exe", none, itemType, description));
+  EXPECT_EQ(description, "Quill Writer");
+  ASSERT_TRUE(Describe(tree_ + "apps\\quill.exe", none, itemType, description, nullptr, false));
+  EXPECT_NE(description, "Quill Writer");
+  EXPECT_FALSE(description.empty());
+  EXPECT_EQ(itemType, 0);
+  ASSERT_TRUE(Describe(tree_ + "docs\\ledger.tvdoc", none, itemType, description, nullptr, false));
+  EXPECT_EQ(description, "Tarvolin Test Document");
+  EXPECT_EQ(itemType, 4);
+}
+
+// A shortcut to a network path is never resolved nor its target read: it is
+// described by its comment and the target's extension.
+TEST_F(Indexing, AShortcutToTheNetworkIsDescribedWithoutTouchingIt) {
+  PrepareTree();
+  WriteRawShortcut(tree_ + "links\\Remote.lnk", "\\\\tarvolin-nowhere\\share\\notes.tvdoc", "Remote notes");
+  ComPtr<IShellLinkA> link;
+  ASSERT_TRUE(
+      SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&link))));
+  ComPtr<IPersistFile> file;
+  ASSERT_TRUE(SUCCEEDED(link.As(&file)));
+  TPlugins none(data_.Path("plugins\\"));
+  int itemType = -1;
+  std::string description, target;
+  ASSERT_TRUE(ResolveShortcut(link.Get(), file.Get(), tree_ + "links\\Remote.lnk", none, itemType,
+                              description, target));
+  EXPECT_EQ(target, "\\\\tarvolin-nowhere\\share\\notes.tvdoc");
+  EXPECT_EQ(description, "Remote notes");
+  EXPECT_EQ(itemType, 4);
+}
+
 TEST(Applets, TheFirstTenAppletsAndThenTheCache) {
   test::TTempFolder folder;
   const std::string cpl = folder.Path("sample.cpl");
@@ -342,10 +468,10 @@ TEST(Applets, TheFirstTenAppletsAndThenTheCache) {
   ASSERT_EQ(applets.size(), 10u);
   for (size_t i = 0; i < applets.size(); ++i) {
     EXPECT_EQ(std::string(applets[i].Path), cpl + ",@" + std::to_string(i));
-    EXPECT_EQ(std::string(applets[i].Name), "SAMPLE APPLET " + std::to_string(i));
+    EXPECT_EQ(std::string(applets[i].Name),
+              (i == 9 ? "TOOLS & APPLET " : "SAMPLE APPLET ") + std::to_string(i));
     EXPECT_EQ(std::string(applets[i].Description), "Sample applet number " + std::to_string(i));
-    EXPECT_NE(applets[i].Icon, nullptr);
-    DestroyIcon(applets[i].Icon);
+    EXPECT_TRUE(applets[i].Icon);
   }
   // The second time the cache answers: the file's contents are no longer an
   // applet library, but its time stamp is unchanged.
@@ -357,7 +483,7 @@ TEST(Applets, TheFirstTenAppletsAndThenTheCache) {
   CloseHandle(file);
   ASSERT_TRUE(EnumerateApplets(folder.Path(), cpl, nullptr, applets));
   ASSERT_EQ(applets.size(), 10u);
-  EXPECT_EQ(std::string(applets[9].Name), "SAMPLE APPLET 9");
+  EXPECT_EQ(std::string(applets[9].Name), "TOOLS & APPLET 9");
   // Touched, the file is asked again, and now it is no applet library.
   FILETIME later = before.ftLastWriteTime;
   later.dwHighDateTime += 1;

@@ -21,7 +21,9 @@ extern "C" __declspec(dllexport) LONG APIENTRY CPlApplet(HWND, UINT message, LPA
     case CPL_NEWINQUIRE: {
       auto* info = reinterpret_cast<NEWCPLINFOA*>(data);
       info->dwSize = sizeof *info;
-      std::snprintf(info->szName, sizeof info->szName, "Sample &Applet %d", static_cast<int>(applet));
+      // The tenth shows a literal ampersand, written doubled as in a menu.
+      std::snprintf(info->szName, sizeof info->szName,
+                    applet == 9 ? "Tools && &Applet %d" : "Sample &Applet %d", static_cast<int>(applet));
       std::snprintf(info->szInfo, sizeof info->szInfo, "Sample applet number %d", static_cast<int>(applet));
       info->hIcon = CopyIcon(LoadIconA(nullptr, MAKEINTRESOURCEA(32512)));
       return 0;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <random>
 #include <string>
@@ -34,12 +38,7 @@ const TEvent& StatusOf(const std::vector<TEvent>& events) {
   return none;
 }
 
-std::vector<TTestEntry> Files(int count, const std::string& word) {
-  std::vector<TTestEntry> files;
-  for (int i = 0; i < count; ++i)
-    files.push_back({itFile, "", "C:\\Data\\" + word + std::to_string(i) + ".txt", "Text Document"});
-  return files;
-}
+constexpr auto Files = test::TestFiles;
 
 TEST(SearchCore, EmptyCatalogAnswersThatIndexingIsInProgress) {
   TSearchFixture f;
@@ -56,11 +55,7 @@ TEST(SearchCore, OpeningDecidesWhetherAFirstRunIsNeeded) {
   test::TRecordingReceiver receiver;
   EXPECT_TRUE(TSearchCore(folder.Path(), 10, {}, receiver).Open());  // nothing there
   test::BuildCatalog(folder.Path(), Files(3, "x"));
-  for (auto [from, to] :
-       {std::pair{NewCatalog, Catalog}, {NewDictionary, Dictionary}, {NewPostings, Postings}}) {
-    DeleteFileIfExists(folder.Path(to));
-    ASSERT_TRUE(RenameFile(folder.Path(from), folder.Path(to)));
-  }
+  test::SwapInBuiltFiles(folder.Path());
   EXPECT_FALSE(TSearchCore(folder.Path(), 10, {}, receiver).Open());  // a consistent set
   DeleteFileIfExists(folder.Path(Postings));
   EXPECT_TRUE(TSearchCore(folder.Path(), 10, {}, receiver).Open());  // the catalog is rebuilt
@@ -233,23 +228,72 @@ TEST(SearchCore, DamagedCatalogEndsTheSearchCleanly) {
   }
 }
 
-TEST(SearchCore, FailedSwapLeavesNothingMismatchedToSearch) {
+// A run whose new files are not all there by the swap: the live files stay
+// and answer.
+TEST(SearchCore, ASwapWithoutAllNewFilesKeepsTheLiveOnes) {
   TSearchFixture f(10);
   f.Index(Files(3, "old"));
-  // A run whose dictionary is missing at the swap.
-  test::BuildCatalog(f.folder.Path(), Files(2, "new"));
-  DeleteFileIfExists(f.folder.Path(NewDictionary));
-  f.core->RunSearch("Update", ReloadCategory, sdNew, f.abort);
-  auto events = f.receiver.Take();
-  ASSERT_EQ(Whats(events), std::vector<std::string>{"reload-failed"});
-  EXPECT_EQ(events[0].text,
-            "Cannot rename file " + f.folder.Path(NewDictionary) + " to " + f.folder.Path(Dictionary));
-  auto after = f.Search("new");
-  EXPECT_EQ(StatusOf(after).text, "Indexing is in progress, please wait ...");
-  // The next run's swap succeeds again.
+  for (const char* missing : {NewCatalog, NewDictionary, NewPostings}) {
+    test::BuildCatalog(f.folder.Path(), Files(2, "new"));
+    DeleteFileIfExists(f.folder.Path(missing));
+    EXPECT_FALSE(f.core->ReloadCatalog()) << missing;
+    EXPECT_TRUE(f.receiver.Take().empty()) << missing;
+    EXPECT_EQ(StatusOf(f.Search("old")).text, "Results 1 - 3") << missing;
+    EXPECT_EQ(test::CheckLiveFiles(f.folder.Path()), "") << missing;
+  }
   f.Index(Files(2, "new"));
   EXPECT_EQ(StatusOf(f.Search("new")).text, "Results 1 - 2");
 }
+
+// A live catalog that cannot be replaced (a folder in its place here, a file
+// held open by another program on Windows): the failed swap asks for one
+// fresh run, not for one after every failure.
+TEST(SearchCore, ASwapThatKeepsFailingAsksForOneRunOnly) {
+  TSearchFixture f(10);
+  f.Index(Files(3, "old"));
+  f.core.reset();
+  DeleteFileIfExists(f.folder.Path(Catalog));
+  std::filesystem::create_directories(std::filesystem::path(f.folder.Path(Catalog)) / "held");
+  f.core = std::make_unique<TSearchCore>(f.folder.Path(), 10, std::vector<std::string>{}, f.receiver);
+  f.core->Open();
+  std::vector<bool> asked;
+  for (int i = 0; i < 3; ++i) {
+    test::BuildCatalog(f.folder.Path(), Files(2, "new"));
+    asked.push_back(f.core->ReloadCatalog());
+    auto events = f.receiver.Take();
+    ASSERT_EQ(Whats(events), std::vector<std::string>{"reload-failed"});
+    EXPECT_EQ(events[0].text,
+              "Cannot rename file " + f.folder.Path(NewCatalog) + " to " + f.folder.Path(Catalog));
+    EXPECT_EQ(StatusOf(f.Search("new")).text, "Indexing is in progress, please wait ...");
+  }
+  EXPECT_EQ(asked, (std::vector<bool>{true, false, false}));
+  // Once the cause is gone the swap succeeds, and a later failure may ask again.
+  std::filesystem::remove_all(f.folder.Path(Catalog));
+  f.Index(Files(2, "new"));
+  EXPECT_EQ(StatusOf(f.Search("new")).text, "Results 1 - 2");
+  EXPECT_EQ(test::CheckLiveFiles(f.folder.Path()), "");
+}
+
+#ifdef _WIN32
+// Held by another program for a moment (a virus scanner, a backup), the live
+// files are neither truncated nor rebuilt; the next search opens them.
+TEST(SearchCore, LiveFilesHeldByAnotherProgramAreNotRebuilt) {
+  TSearchFixture f(10);
+  f.Index(Files(3, "kept"));
+  for (const char* held : {Postings, Dictionary, Catalog}) {
+    f.core.reset();
+    const auto catalog = test::ReadFileBytes(f.folder.Path(Catalog));
+    HANDLE file =
+        CreateFileA(f.folder.Path(held).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    f.core = std::make_unique<TSearchCore>(f.folder.Path(), 10, std::vector<std::string>{}, f.receiver);
+    EXPECT_FALSE(f.core->Open()) << held;
+    CloseHandle(file);
+    EXPECT_EQ(test::ReadFileBytes(f.folder.Path(Catalog)), catalog) << held;
+    EXPECT_EQ(StatusOf(f.Search("kept")).text, "Results 1 - 3") << held;
+  }
+}
+#endif
 
 TEST(SearchCore, MutatedFilesNeverCrashTheEngine) {
   TSearchFixture f(10);
@@ -272,46 +316,7 @@ TEST(SearchCore, MutatedFilesNeverCrashTheEngine) {
   }
 }
 
-// Holds the first result of a request until a newer request has been made,
-// so that the older one is certainly running when it is replaced.
-class TGatedReceiver : public test::TRecordingReceiver {
- public:
-  void Result(std::unique_ptr<TApplicationInfo> info, const TCatalogEntry& entry) override {
-    std::unique_lock<std::mutex> hold(lock_);
-    if (!gateUsed_) {
-      gateUsed_ = true;
-      inside_ = true;
-      changed_.notify_all();
-      changed_.wait(hold, [this] { return open_; });
-    }
-    TRecordingReceiver::Result(std::move(info), entry);
-  }
-  void Status(std::unique_ptr<TApplicationInfo> info) override {
-    std::lock_guard<std::mutex> hold(lock_);
-    TRecordingReceiver::Status(std::move(info));
-    ++statuses_;
-    changed_.notify_all();
-  }
-  void WaitInside() {
-    std::unique_lock<std::mutex> hold(lock_);
-    changed_.wait(hold, [this] { return inside_; });
-  }
-  void Open() {
-    std::lock_guard<std::mutex> hold(lock_);
-    open_ = true;
-    changed_.notify_all();
-  }
-  void WaitStatuses(int count) {
-    std::unique_lock<std::mutex> hold(lock_);
-    changed_.wait(hold, [&] { return statuses_ >= count; });
-  }
-
- private:
-  std::mutex lock_;
-  std::condition_variable changed_;
-  bool gateUsed_ = false, inside_ = false, open_ = false;
-  int statuses_ = 0;
-};
+using test::TGatedReceiver;
 
 TEST(SearchThread, ARequestReplacedByANewerOnePostsNoStatus) {
   test::TTempFolder folder;
@@ -324,11 +329,11 @@ TEST(SearchThread, ARequestReplacedByANewerOnePostsNoStatus) {
   receiver.Take();
   {
     TSearchThread thread(core);
-    thread.Search("first", 4, sdNew);
-    receiver.WaitInside();            // the first request is delivering its first result
-    thread.Search("data", 4, sdNew);  // a newer one replaces it
+    thread.Search({"first", 4, sdNew});
+    receiver.WaitInside();              // the first request is delivering its first result
+    thread.Search({"data", 4, sdNew});  // a newer one replaces it
     receiver.Open();
-    receiver.WaitStatuses(1);
+    receiver.WaitForStatuses();
   }
   auto events = receiver.Take();
   int statuses = 0;
@@ -341,6 +346,57 @@ TEST(SearchThread, ARequestReplacedByANewerOnePostsNoStatus) {
   EXPECT_EQ(Whats(events)[3], "clear1");
 }
 
+// The swap of a finished run waits beside the user's request: a key press
+// that comes meanwhile does not replace it, and is answered after it, from
+// the new files.
+TEST(SearchThread, AReloadIsNotReplacedByAUserRequest) {
+  test::TTempFolder folder;
+  test::BuildCatalog(folder.Path(), Files(30, "old"));
+  test::SwapInBuiltFiles(folder.Path());
+  TGatedReceiver receiver;
+  TSearchCore core(folder.Path(), 10, {}, receiver);
+  core.Open();
+  {
+    TSearchThread thread(core);
+    thread.Search({"old", 4, sdNew});
+    receiver.WaitInside();
+    test::BuildCatalog(folder.Path(), Files(5, "fresh"));  // a run has finished meanwhile
+    thread.RequestReload();
+    thread.Search({"fresh", 4, sdNew});
+    receiver.Open();
+    receiver.WaitForStatuses();
+  }
+  EXPECT_EQ(StatusOf(receiver.Take()).text, "Results 1 - 5");
+  EXPECT_FALSE(FileExists(folder.Path(NewCatalog)));
+  EXPECT_EQ(test::CheckLiveFiles(folder.Path()), "");
+}
+
+TEST(SearchThread, PageSizeAndIconModeTravelWithEachRequest) {
+  test::TTempFolder folder;
+  test::BuildCatalog(folder.Path(), Files(25, "page"));
+  test::SwapInBuiltFiles(folder.Path());
+  test::TRecordingReceiver receiver;
+  TSearchCore core(folder.Path(), 10, {}, receiver);
+  core.Open();
+  TSearchThread thread(core);
+  struct Case {
+    int pageSize, iconMode;
+    const char* status;
+  };
+  for (Case c : {Case{10, imLargeIcons, "Results 1 - 10"}, Case{5, imNoIcons, "Results 1 - 5"},
+                 Case{25, imSmallIcons, "Results 1 - 25"}}) {
+    thread.Search({"page", 4, sdNew, c.pageSize, c.iconMode});
+    receiver.WaitForStatuses();
+    ASSERT_TRUE(test::WaitFor([&] { return thread.Idle(); }));
+    auto events = receiver.Take();
+    EXPECT_EQ(StatusOf(events).text, c.status);
+    for (const TEvent& e : events) {
+      if (e.what != "result") continue;
+      EXPECT_EQ(e.iconMode, c.iconMode) << c.status;
+    }
+  }
+}
+
 TEST(SearchThread, TheEmptyQueryOnlyClearsTheList) {
   test::TTempFolder folder;
   test::TRecordingReceiver receiver;
@@ -348,8 +404,8 @@ TEST(SearchThread, TheEmptyQueryOnlyClearsTheList) {
   core.Open();
   {
     TSearchThread thread(core);
-    thread.Search(EmptyQuery, 4, sdNew);
-    while (!thread.Idle()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    thread.Search({EmptyQuery, 4, sdNew});
+    ASSERT_TRUE(test::WaitFor([&] { return thread.Idle(); }));
   }
   EXPECT_EQ(Whats(receiver.Take()), std::vector<std::string>{"clear0"});
 }

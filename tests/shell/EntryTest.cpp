@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "shell/SingleInstance.h"
 
@@ -61,6 +63,37 @@ TEST(SingleInstance, SecondStartEndsAndTheFirstKeepsRunning) {
   EXPECT_EQ(WaitForSingleObject(first.Get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
   TerminateProcess(first.Get(), 0);
   WaitForSingleObject(first.Get(), 5000);
+}
+
+// A first instance whose window no longer answers: a second start gives up
+// on it rather than hanging with it. The window's thread is let go after
+// a while in any case, so that a hang fails the test instead of stalling it.
+TEST(SingleInstance, ASecondStartGivesUpOnAHungFirstInstance) {
+  win::THandle created(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+      release(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+  std::thread hung([&] {
+    HWND window = CreateWindowExA(0, "STATIC", MainWindowTitle, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  nullptr, nullptr);
+    SetEvent(created.Get());
+    WaitForSingleObject(release.Get(), 30000);  // hangs: serves no messages meanwhile
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    DestroyWindow(window);
+  });
+  ASSERT_EQ(WaitForSingleObject(created.Get(), 10000), WAIT_OBJECT_0);
+  std::atomic<bool> released{false};
+  std::thread watchdog([&] {
+    if (WaitForSingleObject(release.Get(), 15000) == WAIT_TIMEOUT) {
+      released = true;
+      SetEvent(release.Get());
+    }
+  });
+  ActivateRunningInstance(1000);
+  bool hungUntilReleased = released;
+  SetEvent(release.Get());
+  watchdog.join();
+  hung.join();
+  EXPECT_FALSE(hungUntilReleased);
 }
 
 }  // namespace

@@ -41,11 +41,11 @@ TEST(ExitWindowsAction, AddsTheForceFlagsByVersionAndHoldsThePrivilegeOnlyForThe
   }
 }
 
-TEST(StandByComputer, SuspendsWithThePrivilegeHeld) {
+TEST(StandByComputer, SuspendsRatherThanHibernatesWithThePrivilegeHeld) {
   TFakeSystem fake;
   EXPECT_TRUE(StandByComputer());
   ASSERT_EQ(FakeCallLog().size(), 1u);
-  EXPECT_EQ(FakeCallLog()[0], "SetSystemPowerState 0 1 privilege=1");
+  EXPECT_EQ(FakeCallLog()[0], "SetSystemPowerState 1 1 privilege=1");  // fSuspend TRUE: suspend
   EXPECT_FALSE(test::ShutdownPrivilegeEnabled());
 }
 

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <cstdio>
 #include <string>
@@ -89,6 +92,21 @@ TEST(TaskTable, OneSectionReplacesTheDefaultsAndDeletingTheFileBringsThemBack) {
   ASSERT_EQ(std::remove(folder.Path("tasks.ini").c_str()), 0);
   EXPECT_EQ(LoadedTasks(folder.Path()).size(), 53u);
 }
+
+#ifdef _WIN32
+// An editor holds the file open for writing: it is still the user's file,
+// not a missing one.
+TEST(TaskTable, AFileOpenInAnEditorIsStillRead) {
+  TTempFolder folder;
+  WriteText(folder.Path("tasks.ini"),
+            "[Notes]\r\nDescription=Open my notes\r\nTask=1(notepad.exe;notes.txt)\r\n");
+  HANDLE editor = CreateFileA(folder.Path("tasks.ini").c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(editor, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(LoadedTasks(folder.Path()).size(), 1u);
+  CloseHandle(editor);
+}
+#endif
 
 TEST(TaskTable, FilesWithoutSectionsGiveTheDefaults) {
   for (const char* text :

@@ -1,5 +1,7 @@
 #include "TaskTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <set>
 
 namespace tarvolin::test {
@@ -101,6 +103,31 @@ void PumpMessages() {
     DispatchMessageA(&message);
   }
 }
+
+bool InProjectWinePrefix() {
+  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  bool wine = ntdll && GetProcAddress(ntdll, "wine_get_version");
+  return wine && GetFileAttributesA("C:\\tarvolin-test-prefix") != INVALID_FILE_ATTRIBUTES;
+}
+
+namespace {
+
+// These tests hide the taskbar, empty the recycle bin and the internet
+// cache and change the volume, for real: run on Windows they would cost the
+// user data and settings, so they run only in the project's Wine prefix.
+class TProjectPrefixOnly : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (!InProjectWinePrefix())
+      GTEST_SKIP() << "These tests change the system for real; they run only under Wine in the project's "
+                      "prefix (scripts/wine-run).";
+  }
+};
+
+const ::testing::Environment* const projectPrefixOnly =
+    ::testing::AddGlobalTestEnvironment(new TProjectPrefixOnly);
+
+}  // namespace
 
 bool ShutdownPrivilegeEnabled() {
   HANDLE token = nullptr;

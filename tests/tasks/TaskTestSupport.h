@@ -15,6 +15,10 @@
 
 namespace tarvolin::test {
 
+// True only under Wine in the project's own prefix, which scripts/wine-env.sh
+// marks with C:\tarvolin-test-prefix.
+bool InProjectWinePrefix();
+
 // What the fake calls were asked to do, one line per call, for example
 // "ExitWindowsEx 18 privilege=1" or "ShellExecute open|taskmgr.exe||1".
 std::vector<std::string>& FakeCallLog();

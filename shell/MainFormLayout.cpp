@@ -1,0 +1,189 @@
+// The main window's child windows, top to bottom: the tool bar with the
+// search box, the navigation panel, the results list, the status bar.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "shell/engineunit.h"
+#include "tasks/Drawing.h"
+
+namespace tarvolin {
+namespace {
+
+constexpr int NavigateHeight = 28;
+constexpr int StatusHeight = 22;
+constexpr int EditWidth = 200;
+
+struct TToolButton {
+  int id;
+  const char* caption;
+  BYTE style;
+  BYTE state;
+};
+
+const TToolButton ToolButtons[] = {
+    {idSearchToolButton, "&Search", BTNS_BUTTON, TBSTATE_ENABLED},
+    {idEdit, nullptr, BTNS_SEP, 0},
+    {idHelpToolButton, "?", BTNS_BUTTON, TBSTATE_ENABLED},
+    {0, nullptr, BTNS_SEP, 0},
+    {idAppsToolButton, "&Executables", BTNS_CHECKGROUP, TBSTATE_ENABLED | TBSTATE_CHECKED},
+    {idDocsToolButton, "&Files", BTNS_CHECKGROUP, TBSTATE_ENABLED},
+    {idTasksToolButton, "&Tasks", BTNS_CHECKGROUP, TBSTATE_ENABLED},
+    {idAllToolButton, "&All", BTNS_CHECKGROUP, TBSTATE_ENABLED},
+    {idWEBToolButton, "&Web", BTNS_CHECKGROUP, TBSTATE_ENABLED},
+    {0, nullptr, BTNS_SEP, 0},
+    {idHideToolButton, "&Hide", BTNS_CHECK, TBSTATE_ENABLED},
+};
+
+// A quick second click on a page button is a double click: it would ask for
+// a page beyond the one on its way, so it counts as nothing.
+LRESULT CALLBACK PageButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                DWORD_PTR) noexcept {
+  if (message == WM_LBUTTONDBLCLK) return 0;
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+HWND Child(HWND parent, DWORD exStyle, const char* cls, const char* text, DWORD style, int id) {
+  return CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, parent,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr),
+                         nullptr);
+}
+
+}  // namespace
+
+const char* const SearchHint =
+    "Type one keyword or several keywords separated by a space character (for exact phrase put the phrase "
+    "inside quotation marks)";
+
+void TMainForm::CreateControls() {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  font_.Reset(
+      CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, "Tahoma"));
+  boldFont_.Reset(
+      CreateFontA(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, "Tahoma"));
+
+  SearchToolBar =
+      Child(window_, 0, TOOLBARCLASSNAMEA, nullptr,
+            TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_WRAPABLE | CCS_NODIVIDER | CCS_TOP | TBSTYLE_TOOLTIPS,
+            idSearchToolBar);
+  SendMessageA(SearchToolBar, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), 0);
+  AddToolButtons();
+
+  Edit = Child(SearchToolBar, 0, "COMBOBOX", nullptr,
+               CBS_DROPDOWN | CBS_AUTOHSCROLL | CBS_SORT | WS_VSCROLL | WS_TABSTOP, idEdit);
+  SendMessageA(Edit, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), 0);
+  EditBox = FindWindowExA(Edit, nullptr, "EDIT", nullptr);
+  SetWindowSubclass(EditBox, EditProc, 1, reinterpret_cast<DWORD_PTR>(this));
+
+  NavigatePanel = Child(window_, WS_EX_STATICEDGE, "STATIC", nullptr, SS_OWNERDRAW, idNavigatePanel);
+  SetWindowSubclass(NavigatePanel, NavigatePanelProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  ScheduleSelected = Child(NavigatePanel, 0, "BUTTON", "+", BS_PUSHBUTTON | WS_DISABLED, idScheduleSelected);
+  NavigatePrevious = Child(NavigatePanel, 0, "BUTTON", "<", BS_PUSHBUTTON | WS_DISABLED, idNavigatePrevious);
+  NavigateNext = Child(NavigatePanel, 0, "BUTTON", ">", BS_PUSHBUTTON | WS_DISABLED, idNavigateNext);
+  for (HWND button : {ScheduleSelected, NavigatePrevious, NavigateNext})
+    SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), 0);
+  SetWindowSubclass(NavigatePrevious, PageButtonProc, 1, 0);
+  SetWindowSubclass(NavigateNext, PageButtonProc, 1, 0);
+
+  Listbox = Child(window_, 0, "LISTBOX", nullptr,
+                  LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL,
+                  idListbox);
+  SetWindowSubclass(Listbox, ListboxProc, 1, reinterpret_cast<DWORD_PTR>(this));
+
+  StatusBar = Child(window_, 0, STATUSCLASSNAMEA, nullptr, SBARS_SIZEGRIP, idStatusBar);
+  SendMessageA(StatusBar, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), 0);
+  SetStatusText(SearchHint);
+
+  int width = GetSystemMetrics(SM_CXSCREEN) / 2;
+  int height = GetSystemMetrics(SM_CYSCREEN) / 2;
+  SetWindowPos(window_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+               (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  LayoutControls();
+}
+
+void TMainForm::AddToolButtons() {
+  SendMessageA(SearchToolBar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+  SendMessageA(SearchToolBar, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_MIXEDBUTTONS);
+  SendMessageA(SearchToolBar, TB_SETBITMAPSIZE, 0, MAKELPARAM(0, 16));
+  for (const TToolButton& b : ToolButtons) {
+    TBBUTTON button{};
+    button.iBitmap = b.id == idEdit ? EditWidth : I_IMAGENONE;
+    button.idCommand = b.id;
+    button.fsState = b.state;
+    button.fsStyle = b.style | (b.caption ? BTNS_AUTOSIZE | BTNS_SHOWTEXT : 0);
+    button.iString = reinterpret_cast<INT_PTR>(b.caption);
+    SendMessageA(SearchToolBar, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&button));
+  }
+  SendMessageA(SearchToolBar, TB_AUTOSIZE, 0, 0);
+}
+
+void TMainForm::LayoutControls() {
+  if (!SearchToolBar) return;
+  RECT client{};
+  GetClientRect(window_, &client);
+  SendMessageA(SearchToolBar, TB_AUTOSIZE, 0, 0);
+  RECT bar{};
+  GetWindowRect(SearchToolBar, &bar);
+  int top = bar.bottom - bar.top;
+  RECT slot{};
+  SendMessageA(SearchToolBar, TB_GETRECT, idEdit, reinterpret_cast<LPARAM>(&slot));
+  SetWindowPos(Edit, nullptr, slot.left + 2, slot.top + 1, slot.right - slot.left - 4, 200, SWP_NOZORDER);
+
+  SendMessageA(StatusBar, WM_SIZE, 0, 0);
+  RECT status{};
+  GetWindowRect(StatusBar, &status);
+  int statusHeight = status.bottom - status.top;
+  int width = client.right;
+  SetWindowPos(NavigatePanel, nullptr, 0, top, width, NavigateHeight, SWP_NOZORDER);
+  int right = width - 4;
+  SetWindowPos(NavigateNext, nullptr, right - 24, 1, 22, 22, SWP_NOZORDER);
+  SetWindowPos(NavigatePrevious, nullptr, right - 48, 1, 22, 22, SWP_NOZORDER);
+  SetWindowPos(ScheduleSelected, nullptr, 2, 1, 22, 22, SWP_NOZORDER);
+  int listTop = top + NavigateHeight;
+  SetWindowPos(Listbox, nullptr, 0, listTop, width, client.bottom - listTop - statusHeight, SWP_NOZORDER);
+}
+
+void TMainForm::DrawNavigatePanel(HDC dc) {
+  RECT rect{};
+  GetClientRect(NavigatePanel, &rect);
+  COLORREF white, upper, lowerStart, lowerEnd;
+  GetSchemeColors(Settings.ColorScheme, white, upper, lowerStart, lowerEnd);
+  RECT top = rect, bottom = rect;
+  top.bottom = bottom.top = rect.bottom / 2;
+  GradientVertical(dc, top, white, upper);
+  GradientVertical(dc, bottom, lowerStart, lowerEnd);
+  HGDIOBJ old = SelectObject(dc, font_.Get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 0));
+  RECT text = rect;
+  text.left = 30;
+  DrawTextA(dc, statusCaption_.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  SelectObject(dc, old);
+}
+
+LRESULT CALLBACK TMainForm::NavigatePanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                              UINT_PTR, DWORD_PTR data) noexcept {
+  auto* form = reinterpret_cast<TMainForm*>(data);
+  try {
+    switch (message) {
+      case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        form->DrawNavigatePanel(dc);
+        EndPaint(window, &paint);
+        return 0;
+      }
+      case WM_ERASEBKGND: return 1;
+      case WM_COMMAND: return SendMessageA(form->window_, message, wParam, lParam);
+    }
+  } catch (...) {
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+void TMainForm::SetStatusText(const std::string& text) {
+  SendMessageA(StatusBar, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+}  // namespace tarvolin

@@ -1,0 +1,534 @@
+// The main window's life: creation in its fixed order, the notification-area
+// icon, the hotkeys, showing and hiding, the system commands, shutdown.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <shlwapi.h>
+
+#include "engine/ApplicationInfo.h"
+#include "scheduler/MessageForm.h"
+#include "scheduler/ScheduleFile.h"
+#include "shell/Screen.h"
+#include "shell/engineunit.h"
+#include "tasks/Drawing.h"
+#include "tasks/SystemActions.h"
+#include "tasks/SystemCalls.h"
+#include "win/Messages.h"
+
+namespace tarvolin {
+namespace {
+
+constexpr const char* MainFormClass = "TMainForm";
+constexpr const char* ApplicationClass = "TApplication";
+constexpr UINT_PTR TimerId = 1;
+
+TMainForm* FormOf(HWND window) {
+  return reinterpret_cast<TMainForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+void CopyText(char* field, size_t size, const std::string& text) {
+  lstrcpynA(field, text.c_str(), static_cast<int>(size));
+}
+
+// Counts the program's forms besides the main window: its dialogs and
+// message windows, visible or not. Only the media player may be open while
+// the icon, the hotkey or a second start acts.
+bool OtherFormOpen(HWND mainWindow, HWND application) {
+  struct TCount {
+    HWND main, application;
+    int others = 0;
+  } count{mainWindow, application};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* c = reinterpret_cast<TCount*>(data);
+        if (window == c->main || window == c->application || !IsWindowVisible(window)) return TRUE;
+        char name[64] = {};
+        GetClassNameA(window, name, sizeof name);
+        std::string cls(name);
+        if (cls == "TMediaPlayerForm") return TRUE;
+        if (cls == "#32770" || (cls.size() > 4 && cls.compare(cls.size() - 4, 4, "Form") == 0)) ++c->others;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count.others > 0;
+}
+
+}  // namespace
+
+int ShellVersion() {
+  static const int version = [] {
+    HMODULE shell = GetModuleHandleA("shell32.dll");
+    using TGetVersion = HRESULT(CALLBACK*)(DLLVERSIONINFO*);
+    auto get = shell ? win::ModuleFunction<TGetVersion>(shell, "DllGetVersion") : nullptr;
+    DLLVERSIONINFO info{};
+    info.cbSize = sizeof info;
+    if (!get || FAILED(get(&info))) return 400;
+    return static_cast<int>(info.dwMajorVersion * 100 + info.dwMinorVersion);
+  }();
+  return version;
+}
+
+DWORD TrayDataSize() {
+  int version = ShellVersion();
+  if (version < 500) return NOTIFYICONDATAA_V1_SIZE;
+  if (version >= 600) return sizeof(NOTIFYICONDATAA);
+  return NOTIFYICONDATAA_V2_SIZE;
+}
+
+TMainForm::TMainForm() = default;
+
+TMainForm::~TMainForm() {
+  if (window_) DestroyWindow(window_);
+  if (application_) DestroyWindow(application_);
+}
+
+bool TMainForm::Create(HINSTANCE instance) {
+  instance_ = instance;
+  WNDCLASSEXA cls{};
+  cls.cbSize = sizeof cls;
+  cls.hInstance = instance;
+  cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  cls.hIcon = static_cast<HICON>(LoadImageA(instance, "Rocket_16", IMAGE_ICON, 16, 16, LR_SHARED));
+  cls.lpfnWndProc = ApplicationProc;
+  cls.lpszClassName = ApplicationClass;
+  RegisterClassExA(&cls);
+  cls.lpfnWndProc = WindowProc;
+  cls.lpszClassName = MainFormClass;
+  cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  cls.style = CS_DBLCLKS;
+  RegisterClassExA(&cls);
+
+  // The application's own window owns every form and carries the title a
+  // second instance looks for; it never shows.
+  application_ = CreateWindowExA(WS_EX_APPWINDOW, ApplicationClass, "Tarvolin", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                 nullptr, instance, nullptr);
+  if (!application_) return false;
+  SetWindowLongPtrA(application_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetOwnerWindow(application_);
+
+  window_ = CreateWindowExA(WS_EX_APPWINDOW, MainFormClass, "Tarvolin", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                            CW_USEDEFAULT, CW_USEDEFAULT, 797, 583, application_, nullptr, instance, this);
+  return window_ != nullptr;
+}
+
+LRESULT CALLBACK TMainForm::ApplicationProc(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam) noexcept {
+  if (message == WM_ACTIVATEAPP)
+    if (TMainForm* form = FormOf(window)) {
+      try {
+        form->AppActivate(wParam != 0);
+      } catch (...) {
+      }
+    }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK TMainForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+  if (message == WM_NCCREATE) {
+    auto* form = static_cast<TMainForm*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    form->window_ = window;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+  }
+  TMainForm* form = FormOf(window);
+  if (!form) return DefWindowProcA(window, message, wParam, lParam);
+  try {
+    LRESULT result = form->HandleMessage(message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+      SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+      form->window_ = nullptr;
+    }
+    return result;
+  } catch (...) {
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE: FormCreate(); return 0;
+    case WM_DESTROY:
+      FormDestroy();
+      PostQuitMessage(0);
+      return 0;
+    case WM_TARVOLIN_ACTIVATE: ShowMainWindow(); return 0;
+    case WM_TARVOLIN_TRAYICON: WMTrayIcon(lParam); return 0;
+    case WM_HOTKEY: WMHotKey(wParam); return 0;
+    case WM_SYSCOMMAND: return WMSysCommand(wParam, lParam);
+    case WM_GETMINMAXINFO: WMGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
+    case WM_ACTIVATE:
+      if (WMActivate(wParam)) return 0;
+      break;
+    case WM_CLOSE: DestroyWindow(window_); return 0;
+    case WM_QUERYENDSESSION: SaveAll(); return TRUE;
+    case WM_ENDSESSION:
+      if (wParam) SaveAll();
+      return 0;
+    case WM_INDEXING_ERROR: ShowFatalError(wParam); return 0;
+    case WM_INDEXING_STATUS: {
+      TApplicationInfoPtr info = TakeApplicationInfo(wParam);
+      ShowTrayBalloon("Tarvolin Info", info->Text, (lParam & 0xFF) != 0);
+      return 0;
+    }
+    case WM_INDEXING_STARTED:
+    case WM_INDEXING_ENDED: return 0;
+    case WM_TIMER: {
+      if (!TrayIconAdded) TrayIconAdded = AddTrayIcon();
+      SYSTEMTIME now;
+      GetLocalTime(&now);
+      if (now.wSecond == 30) PruneLaunchedProcesses(LaunchedProcesses);
+      return 0;
+    }
+    case WM_SIZE: LayoutControls(); return 0;
+    case WM_SETFOCUS: SetFocus(Edit); return 0;
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case idExitMenu: DestroyWindow(window_); return 0;
+        case idSearchToolButton: SearchToolButtonClick(); return 0;
+        case idAppsToolButton:
+        case idDocsToolButton:
+        case idTasksToolButton:
+        case idAllToolButton:
+        case idWEBToolButton: CategoryButtonClick(LOWORD(wParam)); return 0;
+        case idHideToolButton: HideToolButtonClick(); return 0;
+        case idNavigateNext: NavigateClick(true); return 0;
+        case idNavigatePrevious: NavigateClick(false); return 0;
+        case idEdit:
+          if (HIWORD(wParam) == CBN_EDITCHANGE) EditChange(false);
+          return 0;
+        case idListbox:
+          if (HIWORD(wParam) == LBN_DBLCLK) ListboxDblClick();
+          return 0;
+      }
+      if (LOWORD(wParam) >= idWebCommandFirst && LOWORD(wParam) <= idWebCommandLast) {
+        WebCommandClick(LOWORD(wParam) - idWebCommandFirst);
+        return 0;
+      }
+      break;
+    case WM_MEASUREITEM:
+      if (wParam == idListbox) {
+        MeasureResult(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+        return TRUE;
+      }
+      break;
+    case WM_DRAWITEM:
+      if (wParam == idListbox) {
+        DrawResult(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+      }
+      break;
+    case WM_DELETEITEM:
+      if (wParam == idListbox) {
+        auto* item = reinterpret_cast<DELETEITEMSTRUCT*>(lParam);
+        TApplicationInfoPtr record(reinterpret_cast<TApplicationInfo*>(item->itemData));
+        return TRUE;
+      }
+      break;
+    case WM_SEARCH_CLEAR: ClearResults(lParam); return 0;
+    case WM_SEARCH_SHORTCUT:
+    case WM_SEARCH_RESULT: AddResult(wParam, message == WM_SEARCH_SHORTCUT); return 0;
+    case WM_SEARCH_FINISHED: SearchFinished(); return 0;
+    case WM_SEARCH_STATUS: ShowStatus(wParam); return 0;
+    case WM_DROPFILES: WMDropFiles(reinterpret_cast<HDROP>(wParam)); return 0;
+    case WM_INITMENUPOPUP:
+    case WM_MENUCHAR:
+      if (ContextMenu2) {
+        ContextMenu2->HandleMenuMsg(message, wParam, lParam);
+        if (message == WM_INITMENUPOPUP) return 0;
+      }
+      break;
+    case WM_CTLCOLORSTATIC: return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+  }
+  if (message == TaskbarCreatedMessage && TaskbarCreatedMessage != 0) TrayIconAdded = AddTrayIcon();
+  return DefWindowProcA(window_, message, wParam, lParam);
+}
+
+// The creation steps, in the order that lets each one use the ones before.
+void TMainForm::FormCreate() {
+  LONG_PTR style = GetWindowLongPtrA(application_, GWL_EXSTYLE);
+  SetWindowLongPtrA(application_, GWL_EXSTYLE, (style & ~WS_EX_APPWINDOW) | WS_EX_TOOLWINDOW);
+  SetErrorMode(SEM_FAILCRITICALERRORS);
+  DataFolder = GetDataFolder(CSIDL_LOCAL_APPDATA);
+  HoverIndex = -1;
+  char comspec[261] = {};
+  GetEnvironmentVariableA("Comspec", comspec, sizeof comspec);
+  ComspecPath = comspec;
+  CreateControls();
+  LoadSettings();
+  LoadWebMenu();
+  SelectHistorySection("History");
+  RegisterGlobalHotkey(Settings.Hotkey, ActivationHotkeyId, true);
+  TaskbarCreatedMessage = RegisterWindowMessageA("TaskbarCreated");
+  Engine = std::make_unique<TSearchEngine>(DataFolder, window_, stored_.DisplayIcons, Settings.Results);
+  SYSTEM_INFO system{};
+  GetSystemInfo(&system);
+  MultiProcessor = system.dwNumberOfProcessors > 1 && WindowsVersion().Nt;
+  if (MultiProcessor) {
+    DWORD_PTR processMask = 0;
+    GetProcessAffinity(GetCurrentProcess(), processMask, SystemAffinityMask);
+  }
+  DragAcceptFiles(window_, TRUE);
+  TrayIcon = static_cast<HICON>(LoadImageA(instance_, "Rocket_16", IMAGE_ICON, 16, 16, LR_SHARED));
+  TrayIconPressed =
+      static_cast<HICON>(LoadImageA(instance_, "Rocket_16_down", IMAGE_ICON, 16, 16, LR_SHARED));
+  SendMessageA(application_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(TrayIcon));
+  SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(TrayIcon));
+  TrayIconAdded = AddTrayIcon();
+  SetTimer(window_, TimerId, 5000, nullptr);
+}
+
+// Saved before anything is released, so that an error while the engine
+// stops cannot cost the user's settings.
+void TMainForm::FormDestroy() {
+  KillTimer(window_, TimerId);
+  SaveAll();
+  NOTIFYICONDATAA data{};
+  data.cbSize = TrayDataSize();
+  data.hWnd = window_;
+  data.uID = TrayIconId;
+  Shell_NotifyIconA(NIM_DELETE, &data);
+  try {
+    Engine.reset();
+  } catch (...) {
+  }
+}
+
+void TMainForm::LoadSettings() {
+  char program[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, program, MAX_PATH);
+  settingsFile_ = SettingsFileName(DataFolder, program);
+  stored_ = ::tarvolin::LoadSettings(settingsFile_, QueryScreenFacts());
+  const TRect& r = stored_.Window;
+  SetWindowPos(window_, nullptr, r.Left, r.Top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  SendMessageA(SearchToolBar, TB_CHECKBUTTON, idHideToolButton, Settings.HideAutomatically);
+  try {
+    LoadSchedules(schedules_, DataFolder);
+  } catch (const std::exception&) {
+    // An unreadable schedule file leaves the list empty; the next save
+    // writes what the user schedules from now on.
+  }
+}
+
+// Each file on its own: one that cannot be written costs no other. Also
+// called when Windows ends the session with the program running.
+void TMainForm::SaveAll() {
+  try {
+    ::tarvolin::SaveWebMenu(DataFolder + "webmenu.ini", webMenu_.Items);
+  } catch (const std::exception&) {
+  }
+  try {
+    SaveSchedules(schedules_, DataFolder);
+  } catch (const std::exception&) {
+  }
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  if (GetWindowPlacement(window_, &placement)) {
+    const RECT& r = placement.rcNormalPosition;
+    stored_.Window = {r.left, r.top, r.right, r.bottom};
+  }
+  try {
+    SaveSettings(settingsFile_, stored_, history_);
+  } catch (const std::exception&) {
+  }
+}
+
+std::string TMainForm::GetDataFolder(int folder) {
+  char program[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, program, MAX_PATH);
+  std::string result(program);
+  result.erase(result.find_last_of('\\') + 1);
+  auto resolve = [&](int which) {
+    LPITEMIDLIST list = nullptr;
+    if (FAILED(SHGetSpecialFolderLocation(GetActiveWindow(), which, &list))) return false;
+    char path[MAX_PATH] = {};
+    if (SHGetPathFromIDListA(list, path)) {
+      result = path;
+      if (result.empty() || result.back() != '\\') result += '\\';
+      result += "Tarvolin";
+    }
+    CoTaskMemFree(list);
+    return true;
+  };
+  if (!resolve(folder)) resolve(CSIDL_APPDATA);
+  if (result.back() != '\\') result += '\\';
+  if (GetFileAttributesA(result.c_str()) == INVALID_FILE_ATTRIBUTES)
+    CreateDirectoryA(result.c_str(), nullptr);
+  return result;
+}
+
+bool TMainForm::AddTrayIcon() {
+  TrayData = NOTIFYICONDATAA{};
+  TrayData.cbSize = TrayDataSize();
+  TrayData.hWnd = window_;
+  TrayData.uID = TrayIconId;
+  TrayData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  TrayData.uCallbackMessage = WM_TARVOLIN_TRAYICON;
+  TrayData.hIcon = TrayIcon;
+  CopyText(TrayData.szTip, sizeof TrayData.szTip,
+           "Tarvolin\r\nClick here to activate.\r\nRight-click for options.");
+  Shell_NotifyIconA(NIM_DELETE, &TrayData);
+  return Shell_NotifyIconA(NIM_ADD, &TrayData) != FALSE;
+}
+
+void TMainForm::ShowTrayBalloon(const std::string& title, const std::string& text, bool useBalloon) {
+  if (ShellVersion() >= 500 && useBalloon) {
+    TrayData.cbSize = TrayDataSize();
+    TrayData.uFlags = NIF_INFO;
+    CopyText(TrayData.szInfo, 256, text);
+    TrayData.uTimeout = 3000;
+    CopyText(TrayData.szInfoTitle, 64, title);
+    TrayData.dwInfoFlags = NIIF_INFO;
+    Shell_NotifyIconA(NIM_MODIFY, &TrayData);
+    return;
+  }
+  ShowMainWindow();
+  OpenMessageWindow(text);
+}
+
+bool TMainForm::MayShowOrHide() const {
+  return IsWindowEnabled(window_) && !OtherFormOpen(window_, application_);
+}
+
+void TMainForm::WMTrayIcon(LPARAM lParam) {
+  if (!MayShowOrHide()) return;
+  switch (lParam) {
+    case WM_LBUTTONDOWN:
+    case NIN_BALLOONUSERCLICK: ShowMainWindow(); break;
+    case WM_RBUTTONDOWN: ShowTrayMenu(); break;
+  }
+}
+
+void TMainForm::ShowTrayMenu() {
+  SetForegroundWindow(window_);
+  win::TMenu menu(CreatePopupMenu());
+  AppendMenuA(menu.Get(), MF_STRING, idExitMenu, "E&xit");
+  POINT at{};
+  GetCursorPos(&at);
+  UINT command = TrackPopupMenu(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
+  PostMessageA(window_, WM_NULL, 0, 0);
+  if (command) SendMessageA(window_, WM_COMMAND, command, 0);
+}
+
+void TMainForm::ShowMainWindow() {
+  if (!MayShowOrHide()) return;
+  ShowWindow(window_, SW_SHOWNORMAL);
+  SetForegroundWindow(window_);
+  SetFocus(Edit);
+}
+
+void TMainForm::HideMainWindow(bool force) {
+  if (!Settings.HideAutomatically && !force) return;
+  if (!MayShowOrHide()) return;
+  deactivateAttached_ = false;
+  ShowWindow(window_, SW_HIDE);
+  RECT from{};
+  GetWindowRect(window_, &from);
+  RECT to{};
+  HWND tray = FindWindowA("Shell_TrayWnd", nullptr);
+  HWND notify = tray ? FindWindowExA(tray, nullptr, "TrayNotifyWnd", nullptr) : nullptr;
+  if (notify && GetWindowRect(notify, &to)) {
+    if (WindowsVersion().Nt && WindowsVersion().Major >= 6) {
+      to.left = to.right;
+      to.top = to.bottom;
+      AnimateZoom(from, to, 0);
+    } else {
+      DrawAnimatedRects(window_, IDANI_CAPTION, &from, &to);
+    }
+  }
+  // The pressed icon for a second tells where the window went.
+  TrayData.cbSize = TrayDataSize();
+  TrayData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  TrayData.hIcon = TrayIconPressed;
+  Shell_NotifyIconA(NIM_MODIFY, &TrayData);
+  // The user may act meanwhile, even choose Exit: the quit request then
+  // goes back to the main loop, and the window is gone.
+  DWORD start = GetTickCount();
+  while (GetTickCount() - start < 1000) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(message.wParam));
+        return;
+      }
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+    Sleep(10);
+  }
+  if (!window_) return;
+  TrayData.hIcon = TrayIcon;
+  Shell_NotifyIconA(NIM_MODIFY, &TrayData);
+}
+
+void TMainForm::AppActivate(bool active) {
+  if (active) {
+    deactivateAttached_ = true;
+    if (IsWindowVisible(window_)) SetFocus(Edit);
+    return;
+  }
+  if (!deactivateAttached_ || !IsWindowVisible(window_)) return;
+  if (Settings.ClearResults) {
+    SetEditText("");
+    PostMessageA(window_, WM_SEARCH_CLEAR, 0, 0);
+  }
+  HideMainWindow(false);
+}
+
+LRESULT TMainForm::WMSysCommand(WPARAM wParam, LPARAM lParam) {
+  switch (wParam & 0xFFF0) {
+    case SC_MINIMIZE:
+      deactivateAttached_ = false;
+      ShowWindow(window_, SW_MINIMIZE);
+      return 0;
+    case SC_CLOSE: HideMainWindow(true); return 0;
+    case SC_RESTORE: ShowWindow(window_, SW_RESTORE); return 0;
+  }
+  return DefWindowProcA(window_, WM_SYSCOMMAND, wParam, lParam);
+}
+
+void TMainForm::WMGetMinMaxInfo(MINMAXINFO* info) {
+  RECT work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  info->ptMaxPosition = {work.left, work.top};
+  info->ptMaxSize = {work.right - work.left, work.bottom - work.top};
+  info->ptMinTrackSize.x = 500;
+}
+
+bool TMainForm::WMActivate(WPARAM wParam) {
+  if (LOWORD(wParam) == WA_ACTIVE && !IsWindowEnabled(window_)) {
+    SetActiveWindow(application_);
+    return true;
+  }
+  return false;
+}
+
+bool TMainForm::RegisterGlobalHotkey(WORD shortCut, int id, bool registerKey) {
+  if (!registerKey) {
+    UnregisterHotKey(window_, id);
+    return false;
+  }
+  if (Settings.Hotkey == 0) return true;
+  UINT modifiers = 0;
+  if (shortCut & 0x4000) modifiers |= MOD_CONTROL;
+  if (shortCut & 0x2000) modifiers |= MOD_SHIFT;
+  if (shortCut & 0x8000) modifiers |= MOD_ALT;
+  return RegisterHotKey(window_, id, modifiers, shortCut & 0xFF) != FALSE;
+}
+
+void TMainForm::WMHotKey(WPARAM wParam) {
+  if (static_cast<int>(wParam) == ActivationHotkeyId)
+    ShowMainWindow();
+  else
+    SearchWebForSelection(static_cast<int>(wParam));
+}
+
+// The program ends here at once: the catalog it would search is unusable.
+void TMainForm::ShowFatalError(WPARAM wParam) {
+  TApplicationInfoPtr info = TakeApplicationInfo(wParam);
+  if (!IsWindowVisible(window_)) ShowWindow(window_, SW_SHOWNORMAL);
+  std::string text = info->Text + "\r\nClosing application.";
+  MessageBoxA(nullptr, text.c_str(), "Fatal Error", MB_ICONERROR | MB_SYSTEMMODAL);
+  ExitProcess(1);
+}
+
+}  // namespace tarvolin

@@ -1,0 +1,226 @@
+// The main window: the search box, the results and the notification-area
+// icon. One class split by concern over several files:
+//   MainFormLifecycle.cpp  creation, shutdown, icon, hotkeys, show and hide
+//   MainFormLayout.cpp     the child windows and their placement
+//   MainFormSearch.cpp     the search box, the categories, web mode
+//   MainFormResults.cpp    the results list, its messages and paging
+//   MainFormLaunch.cpp     opening results, the shell's context menu
+#pragma once
+
+#include <windows.h>
+
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialogs/LaunchedProcesses.h"
+#include "engine/Engine.h"
+#include "scheduler/ScheduleList.h"
+#include "shell/SearchHistory.h"
+#include "shell/Settings.h"
+#include "shell/WebMenu.h"
+#include "win/Handles.h"
+
+namespace tarvolin {
+
+// Control identifiers of the main window.
+enum : int {
+  idSearchToolBar = 1000,
+  idEdit,
+  idNavigatePanel,
+  idNavigatePrevious,
+  idNavigateNext,
+  idScheduleSelected,
+  idListbox,
+  idStatusPanel,
+  idStatusBar,
+  idSearchToolButton = 1100,
+  idHelpToolButton,
+  idAppsToolButton,
+  idDocsToolButton,
+  idTasksToolButton,
+  idAllToolButton,
+  idWEBToolButton,
+  idHideToolButton,
+  idOptionsToolButton,
+  idExitMenu = 1200,
+  idWebCommandFirst = 1300,  // plus the item's position in the web menu
+  idWebCommandLast = 1399,
+};
+
+constexpr UINT TrayIconId = 123;
+
+// The long part of the search box's hint, which the status bar shows.
+extern const char* const SearchHint;
+
+// The Web button has no engine category.
+constexpr int ccWeb = -1;
+
+class TMainForm : private THistoryBox {
+ public:
+  TMainForm();
+  ~TMainForm();
+  TMainForm(const TMainForm&) = delete;
+  TMainForm& operator=(const TMainForm&) = delete;
+
+  // Runs the creation steps; false when the window could not be made.
+  bool Create(HINSTANCE instance);
+  HWND Handle() const noexcept { return window_; }
+  HWND ApplicationWindow() const noexcept { return application_; }
+
+  // Lifecycle and notification area.
+  void ShowMainWindow();
+  void HideMainWindow(bool force);
+  bool RegisterGlobalHotkey(WORD shortCut, int id, bool registerKey);
+  void ShowTrayBalloon(const std::string& title, const std::string& text, bool useBalloon);
+  bool AddTrayIcon();
+  static std::string GetDataFolder(int folder);
+
+  // Launching, for the search box and the schedules.
+  void OpenItem(int index, std::string path, int itemType);
+  bool ExecuteFile(const std::string& fileName, const std::string& parameters, const std::string& idListPath,
+                   const std::string& verb, bool askAffinity, bool notFromList);
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+  static LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+  static LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                   DWORD_PTR data) noexcept;
+  static LRESULT CALLBACK ListboxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                      DWORD_PTR data) noexcept;
+  static LRESULT CALLBACK NavigatePanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                            DWORD_PTR data) noexcept;
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  // Lifecycle (MainFormLifecycle.cpp).
+  void FormCreate();
+  void FormDestroy();
+  bool MayShowOrHide() const;
+  void WMTrayIcon(LPARAM lParam);
+  void WMHotKey(WPARAM wParam);
+  LRESULT WMSysCommand(WPARAM wParam, LPARAM lParam);
+  void WMGetMinMaxInfo(MINMAXINFO* info);
+  bool WMActivate(WPARAM wParam);
+  void AppActivate(bool active);
+  void ShowFatalError(WPARAM wParam);
+  void LoadSettings();
+  void SaveAll();
+  void ShowTrayMenu();
+
+  // Layout (MainFormLayout.cpp).
+  void CreateControls();
+  void LayoutControls();
+  void AddToolButtons();
+  void DrawNavigatePanel(HDC dc);
+  void SetStatusText(const std::string& text);
+
+  // Search box (MainFormSearch.cpp).
+  void EditChange(bool forced);
+  bool EditKeyDown(WPARAM key);
+  bool EditKeyPress(WPARAM ch);
+  void CategoryButtonClick(int button);
+  void SearchToolButtonClick();
+  void HideToolButtonClick();
+  int SelectedCategory() const;
+  std::string EditText() const;
+  void SetEditText(const std::string& text);
+  void AddToHistory();
+  void SelectHistorySection(const std::string& section);
+  std::string CheckedWebAddress() const;
+  std::string WebAddressOf(int id) const;
+  void LoadWebMenu();
+  void EnterWebMode();
+  void WebCommandClick(int position);
+  void ShowWebMenu();
+
+  // The search box as the histories see it.
+  void Detach() override { editDetached_ = true; }
+  void Attach() override { editDetached_ = false; }
+  void SetItems(const std::vector<std::string>& items) override;
+  void AddItem(const std::string& text) override;
+  void RemoveItem(const std::string& text) override;
+  void SelectText(const std::string& text) override;
+  void OpenWebAddress(const std::string& address);
+  void SearchWebForSelection(int id);
+
+  // Results (MainFormResults.cpp).
+  void ClearResults(LPARAM lParam);
+  void AddResult(WPARAM wParam, bool onTop);
+  void SearchFinished();
+  void ShowStatus(WPARAM wParam);
+  void NavigateClick(bool next);
+  void PressNavigateButton(bool next);
+  bool ListboxKeyDown(WPARAM key);
+  void ListboxKeyUp(WPARAM key);
+  void ListboxMouseDown(int button, int x, int y);
+  void ListboxDblClick();
+  void MeasureResult(MEASUREITEMSTRUCT* item);
+  void DrawResult(const DRAWITEMSTRUCT* item);
+  int SelectedRow() const;
+  std::vector<std::string> RowLines(int row) const;
+  TApplicationInfo* RowRecord(int row) const;
+  void EnableNavigate(HWND button, bool& armed, bool enable);
+
+  // Launching (MainFormLaunch.cpp).
+  void WMDropFiles(HDROP drop);
+  TAffinityContext AffinityContext();
+  void RegisterLaunchedProcess(HANDLE process, std::uint32_t mask, const std::string& fileName,
+                               bool notFromList);
+  void ShowShellContextMenu(const std::string& path, int x, int y);
+  void OpenConsoleProgram(const std::string& path);
+
+  HINSTANCE instance_ = nullptr;
+  HWND window_ = nullptr;
+  HWND application_ = nullptr;
+  HWND SearchToolBar = nullptr;
+  HWND Edit = nullptr;
+  HWND EditBox = nullptr;  // the text field inside Edit
+  HWND NavigatePanel = nullptr;
+  HWND NavigatePrevious = nullptr;
+  HWND NavigateNext = nullptr;
+  HWND ScheduleSelected = nullptr;
+  HWND Listbox = nullptr;
+  HWND StatusBar = nullptr;
+  win::TFont font_;
+  win::TFont boldFont_;
+
+  TStoredSettings stored_;
+  TSettings& Settings = stored_.Record;
+  std::string settingsFile_;
+  TSearchHistory history_;
+  std::vector<std::string>& HistoryList = history_.List;
+  TWebMenu webMenu_;
+  win::TMenu WebPopupMenu;
+  TScheduleList schedules_;
+  std::unique_ptr<TSearchEngine> Engine;
+  NOTIFYICONDATAA TrayData{};
+  HICON TrayIcon = nullptr;
+  HICON TrayIconPressed = nullptr;
+  std::string ComspecPath;
+  std::string LastQuery;
+  UINT TaskbarCreatedMessage = 0;
+  DWORD_PTR SystemAffinityMask = 0;
+  TLaunchedProcessList LaunchedProcesses;
+  IContextMenu2* ContextMenu2 = nullptr;
+  int HoverIndex = -1;
+  std::string DataFolder;
+  bool TrayIconAdded = false;
+  bool MultiProcessor = false;
+  bool deactivateAttached_ = true;
+  bool nextArmed_ = false;
+  bool previousArmed_ = false;
+  int editTag_ = 0;  // history group: 0 engine categories, 1 tasks, 2 web
+  std::string statusCaption_;
+  UINT insertedLines_ = 1;  // of the row being added, for its height
+  bool editDetached_ = false;
+};
+
+// Shell version as major * 100 + minor, and the size announced in the
+// notification-area records; both measured once at start.
+int ShellVersion();
+DWORD TrayDataSize();
+
+}  // namespace tarvolin

@@ -1,0 +1,429 @@
+#!/usr/bin/env python3
+"""Black-box tests of the real tarvolin.exe under Wine.
+
+The program runs in a Wine prefix of its own (never the user's, never the
+build's), on a Wine virtual desktop named "shell" that draws a taskbar with a
+notification area. The tests drive it only from outside: keys and clicks go
+to the X display through xdotool; tv_probe.exe, a small program on the same
+desktop, reads what the window shows (rows through LB_GETTEXT) and prepares
+the data folder. Screenshots of the X display land in the work folder.
+"""
+
+import argparse
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+ARGS = None
+H = None  # the harness, shared by the tests
+
+# Where the prepared catalog points: a folder on C: holding the recorder.
+BOX = "C:\\blackbox\\"
+LINKS = "C:\\users\\Public\\Desktop\\"
+
+
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+class Harness:
+    def __init__(self, args):
+        self.args = args
+        self.work = os.path.abspath(args.work)
+        os.makedirs(self.work, exist_ok=True)
+        self.env = dict(os.environ)
+        self.env["TARVOLIN_WINEPREFIX"] = os.path.join(self.work, "wine")
+        self.env.pop("DISPLAY", None)
+        self.pid = None
+        self.screens = os.path.join(self.work, "screens")
+        os.makedirs(self.screens, exist_ok=True)
+
+    # --- Wine and the display -------------------------------------------
+    def boot(self):
+        # Whatever a previous run left in the prefix goes first; the script
+        # then starts a wineserver that holds none of our pipes open.
+        self.env["WINEPREFIX"] = self.env["TARVOLIN_WINEPREFIX"]
+        self.wineserver("-k")
+        out = subprocess.run(
+            ["bash", "-c", 'source "$1/scripts/wine-env.sh" && tarvolin_wine_up >&2 && '
+             'echo "$DISPLAY|$WINEPREFIX"', "boot", ROOT],
+            env=self.env, check=True, stdout=subprocess.PIPE, stdin=subprocess.DEVNULL).stdout.decode()
+        display, prefix = out.strip().split("|")
+        self.env.update(DISPLAY=display, WINEPREFIX=prefix, WINEARCH="win64", WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=")
+        self.prefix = prefix
+        self.drive_c = os.path.join(prefix, "drive_c")
+        # A "browser" for web addresses: the recorder, registered for .htm.
+        self.wine("reg", "add", "HKCU\\Software\\Classes\\.htm", "/ve", "/d", "tvbrowser", "/f")
+        self.wine("reg", "add", "HKCU\\Software\\Classes\\tvbrowser\\shell\\open\\command", "/ve", "/d",
+                  '"%stv_recorder.exe" "%%1"' % BOX, "/f")
+        box = os.path.join(self.drive_c, "blackbox")
+        os.makedirs(box, exist_ok=True)
+        shutil.copy(self.args.recorder, os.path.join(box, "tv_recorder.exe"))
+        self.records = os.path.join(box, "records.txt")
+        # The desktop lives as long as a program is on it: the probe holds it.
+        self.desktop = subprocess.Popen(
+            ["wine", "explorer", "/desktop=shell,1024x768", windows_path(self.args.probe), "hold"],
+            env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+        self.wait_for(lambda: self.probe("tray", check=False) is not None, "the shell desktop")
+        self.focus_desktop()
+
+    def shutdown(self):
+        self.wineserver("-k")
+        if self.desktop:
+            self.desktop.wait(timeout=30)
+
+    def wineserver(self, *args):
+        subprocess.run(["wineserver", *args], env=self.env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def wine(self, *args, check=True):
+        # Files, not pipes: programs started from Wine keep its standard
+        # streams, and a pipe would stay open as long as they run.
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            code = subprocess.run(["wine", *args], env=self.env, stdin=subprocess.DEVNULL, stdout=out,
+                                  stderr=err, timeout=60).returncode
+            out.seek(0)
+            err.seek(0)
+            if check and code != 0:
+                raise RuntimeError("wine %s: %s" % (" ".join(args), err.read().decode(errors="replace")))
+            return out.read().decode("utf-8", errors="replace")
+
+    def probe(self, *args, check=True):
+        out = self.wine(windows_path(self.args.probe), *args, check=check)
+        try:
+            return json.loads(out)
+        except ValueError:
+            if check:
+                raise
+            return None
+
+    def xdo(self, *args):
+        subprocess.run(["xdotool", *args], env=self.env, check=True, stdin=subprocess.DEVNULL)
+
+    def focus_desktop(self):
+        def find():
+            return subprocess.run(["xdotool", "search", "--name", "Wine desktop"], env=self.env,
+                                  stdout=subprocess.PIPE).stdout.split()
+        window = self.wait_for(find, "the desktop's X window")[0].decode()
+        self.xdo("windowfocus", "--sync", window)
+
+    def key(self, *keys):
+        self.xdo("key", "--delay", "40", *keys)
+
+    def type(self, text):
+        self.xdo("type", "--delay", "60", text)
+
+    def click(self, x, y, button=1, repeat=1):
+        self.xdo("mousemove", "--sync", str(x), str(y))
+        self.xdo("click", "--repeat", str(repeat), "--delay", "1", str(button))
+
+    def click_rect(self, rect, **kw):
+        self.click((rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2, **kw)
+
+    def screenshot(self, name):
+        path = os.path.join(self.screens, name + ".png")
+        subprocess.run(["import", "-window", "root", path], env=self.env, check=False)
+        return path
+
+    def wait_for(self, condition, what, timeout=30):
+        deadline = time.monotonic() + timeout
+        while True:
+            value = condition()
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for " + what)
+            time.sleep(0.2)
+
+    def state(self):
+        return self.probe("state")
+
+    def wait_state(self, condition, what, timeout=30):
+        last = {}
+
+        def check():
+            last["state"] = self.state()
+            return last["state"] if condition(last["state"]) else None
+        try:
+            return self.wait_for(check, what, timeout)
+        except AssertionError as e:
+            raise AssertionError("%s; the window shows %s" % (e, json.dumps(last.get("state"))))
+
+    # --- The program and its data -----------------------------------------
+    def data_folder(self):
+        folder = self.wine(windows_path(self.args.probe), "folder").strip()
+        return self.wine("winepath", "-u", folder).strip()
+
+    def prepare(self, entries, catalog=True, files=None):
+        """Empties the data folder and builds a catalog of entries:
+        (type, name, path, description)."""
+        folder = self.data_folder()
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        if catalog:
+            listing = os.path.join(self.work, "catalog.tsv")
+            with open(listing, "w", encoding="cp1252", newline="\n") as f:
+                for entry in entries:
+                    f.write("\t".join(str(field) for field in entry) + "\n")
+            self.probe_plain("prepare", windows_path(listing))
+        for name, content in (files or {}).items():
+            path = os.path.join(folder, name)
+            if content is None:
+                os.makedirs(path)
+            else:
+                with open(path, "w", newline="\r\n") as f:
+                    f.write(content)
+        if os.path.exists(self.records):
+            os.remove(self.records)
+        return folder
+
+    def probe_plain(self, *args):
+        return self.wine(windows_path(self.args.probe), *args)
+
+    def start(self, wait_hidden=True):
+        self.pid = self.probe("start", windows_path(self.args.program))["pid"]
+        if wait_hidden:
+            self.wait_state(lambda s: s["exists"], "the main window")
+        return self.pid
+
+    def ended(self):
+        if self.pid is None or self.probe("wait", str(self.pid), "1000")["ended"]:
+            self.pid = None
+            return True
+        return False
+
+    def stop(self):
+        if self.pid is not None:
+            self.probe_plain("kill", str(self.pid))
+            self.pid = None
+
+    def show(self):
+        self.focus_desktop()
+        self.key("alt+l")
+        return self.wait_state(lambda s: s["visible"] and s["focusInEdit"], "the window with the focus in the box")
+
+    def records_text(self):
+        if not os.path.exists(self.records):
+            return ""
+        with open(self.records, encoding="cp1252") as f:
+            return f.read()
+
+
+def row(name, description, path):
+    return "\r\n".join([name, description, path])
+
+
+GADGETS = [(4, "", BOX + "doc%02d.txt" % i, "Gadget document %02d" % i) for i in range(1, 26)]
+CATALOG = [
+    (0, "", BOX + "tv_recorder.exe", "Zephyr recorder"),
+    # Shortcuts count only inside the users' folders, where the Start menus are.
+    (0, "", LINKS + "Widget A.lnk", "Widget shortcut"),
+    (0, "", LINKS + "Widget B.lnk", "Widget shortcut"),
+    (0, "", LINKS + "Widget C.lnk", "Widget shortcut"),
+    (0, "", BOX + "widgetd.exe", "Widget program"),
+    (0, "", BOX + "widgete.exe", "Widget program"),
+    (5, "Quasar Tidy", "Function", "Quasar task for the tests"),
+] + GADGETS
+
+
+class BlackBox(unittest.TestCase):
+    def setUp(self):
+        H.prepare(CATALOG)
+
+    def tearDown(self):
+        H.stop()
+
+    def start_and_show(self):
+        H.start()
+        return H.show()
+
+    def search(self, text, rows):
+        H.type(text)
+        return H.wait_state(lambda s: len(s["rows"]) == rows and s["status"], "%d rows for %s" % (rows, text))
+
+    def test_second_start_brings_the_window_forward(self):
+        H.start()
+        first = H.state()
+        self.assertFalse(first["visible"])
+        second = H.probe("run", windows_path(ARGS.program))
+        self.assertEqual(second["exit"], 0)
+        self.assertEqual(second["windows"], 0)
+        shown = H.wait_state(lambda s: s["visible"] and s["foreground"], "the window in front")
+        self.assertEqual(shown["pid"], first["pid"])
+        self.assertTrue(shown["focusInEdit"])
+
+    def test_hotkey_shows_the_window_with_the_focus_in_the_box(self):
+        H.start()
+        state = H.show()
+        self.assertTrue(state["foreground"])
+
+    def test_typing_fills_the_list(self):
+        self.start_and_show()
+        state = self.search("zephyr", 1)
+        self.assertEqual(state["rows"], [row("TV_RECORDER", "Zephyr recorder", BOX + "tv_recorder.exe")])
+        self.assertEqual(state["status"], "Results 1 - 1")
+        self.assertEqual(state["selected"], 0)
+        self.assertFalse(state["next"])
+        self.assertFalse(state["previous"])
+        H.screenshot("results-zephyr")
+
+    def test_pages_turn_with_keys_and_the_next_button(self):
+        self.start_and_show()
+        H.click_rect(H.state()["buttonRects"]["1103"])  # Files
+        state = self.search("gadget", 10)
+        self.assertEqual(state["status"], "Results 1 - 10")
+        self.assertTrue(state["next"])
+        self.assertFalse(state["previous"])
+        self.assertEqual(state["rows"][0], row("DOC01", "Gadget document 01", BOX + "doc01.txt"))
+        H.screenshot("results-gadget")
+        H.key("Next")
+        state = H.wait_state(lambda s: s["status"] == "Results 11 - 20", "the second page")
+        self.assertTrue(state["previous"])
+        self.assertEqual(state["rows"][0], row("DOC11", "Gadget document 11", BOX + "doc11.txt"))
+        H.key("Prior")
+        H.wait_state(lambda s: s["status"] == "Results 1 - 10", "the first page again")
+        H.key("Prior")  # no previous page: nothing happens
+        H.click_rect(state["nextRect"], repeat=2)
+        state = H.wait_state(lambda s: s["status"] == "Results 11 - 20" and len(s["rows"]) == 10, "one page on")
+        time.sleep(1.5)  # a second page, were one asked for, would have come by now
+        self.assertEqual(H.state()["status"], "Results 11 - 20")
+        H.key("Next")
+        state = H.wait_state(lambda s: s["status"] == "Results 21 - 25", "the last page")
+        self.assertFalse(state["next"])
+
+    def test_shortcuts_come_first_last_received_on_top(self):
+        self.start_and_show()
+        state = self.search("widget", 5)
+        names = [r.split("\r\n")[0] for r in state["rows"]]
+        self.assertEqual(names, ["WIDGET C", "WIDGET B", "WIDGET A", "WIDGETD", "WIDGETE"])
+
+    def test_enter_opens_the_result_and_keeps_the_query(self):
+        self.start_and_show()
+        self.search("zephyr rec", 1)
+        H.key("Return")
+        H.wait_for(lambda: "tv_recorder.exe" in H.records_text(), "the recorder to run")
+        state = H.wait_state(lambda s: s["history"], "the history")
+        self.assertEqual(state["history"], ["zephyr rec"])
+
+    def test_categories_swap_histories_or_search_again(self):
+        self.start_and_show()
+        self.search("zephyr rec", 1)
+        H.key("Return")
+        H.wait_state(lambda s: s["history"] == ["zephyr rec"], "the history")
+        H.click_rect(H.state()["buttonRects"]["1104"])  # Tasks
+        H.wait_state(lambda s: s["checked"]["1104"] and not s["rows"] and s["edit"] == "" and not s["history"]
+                     and s["status"] == "", "the Tasks category: box, list and history empty")
+        self.search("quasar", 1)
+        H.click_rect(H.state()["buttonRects"]["1102"])  # back to Executables
+        state = H.wait_state(lambda s: s["checked"]["1102"] and not s["rows"], "the Executables category")
+        self.assertEqual(state["history"], ["zephyr rec"])
+        state = self.search("gadget", 0)
+        self.assertEqual(state["status"], "0 matches found")
+        H.click_rect(state["buttonRects"]["1105"])  # All keeps the text and searches again
+        state = H.wait_state(lambda s: len(s["rows"]) == 10, "the All category's results")
+        self.assertEqual(state["edit"], "gadget")
+
+    def test_web_mode_opens_the_encoded_address(self):
+        self.start_and_show()
+        H.click_rect(H.state()["buttonRects"]["1106"])  # Web: its menu of commands pops up
+        H.wait_for(lambda: [w for w in H.probe("windows") if w["class"] == "#32768"], "the web menu")
+        H.key("Escape")  # the first command stays checked
+        H.wait_state(lambda s: s["checked"]["1106"] and s["focusInEdit"], "web mode")
+        H.type("a+b tips")
+        H.key("Return")
+        text = H.wait_for(H.records_text, "the browser to run")
+        self.assertIn("search?q=a%2Bb+tips", text)
+        self.assertEqual(H.state()["rows"], [])
+
+    def test_affinity_is_asked_before_a_launch_and_cancel_abandons_it(self):
+        H.prepare(CATALOG, files={"tarvolin.ini": "[Options]\nSetAffinity=1\nReserveCPU=-1\n"})
+        self.start_and_show()
+        self.search("zephyr rec", 1)
+
+        def dialog():
+            return [w for w in H.probe("windows") if w["text"] == "Set Processor Affinity"]
+
+        H.key("Return")
+        H.wait_for(dialog, "the affinity dialog")
+        H.key("Escape")
+        H.wait_for(lambda: not dialog(), "the dialog to close")
+        H.key("Return")
+        H.wait_for(dialog, "the affinity dialog again")
+        H.screenshot("affinity-before-launch")
+        H.key("Down", "space", "Return")  # CPU0 checked, then OK
+        H.wait_for(lambda: "tv_recorder.exe" in H.records_text(), "the recorder to run")
+        self.assertEqual(H.records_text().count("tv_recorder.exe"), 1)  # the cancelled launch never ran
+
+    def test_escape_and_close_hide_and_exit_ends(self):
+        self.start_and_show()
+        H.key("Escape")
+        H.wait_state(lambda s: not s["visible"], "hidden by Escape")
+        H.show()
+        H.key("alt+F4")
+        state = H.wait_state(lambda s: not s["visible"], "hidden by the close button")
+        self.assertTrue(state["exists"])
+        tray = H.probe("tray")["tray"]
+        H.click(tray[2] - 14, (tray[1] + tray[3]) // 2, button=3)
+        menu = H.wait_for(lambda: [w for w in H.probe("windows") if w["class"] == "#32768"], "the icon's menu")
+        H.screenshot("tray-menu")
+        H.click_rect(menu[0]["rect"])  # its one item, "Exit"
+        H.wait_for(H.ended, "the program to end")
+        for name in ("tarvolin.ini", "webmenu.ini", "scheduler.dat"):
+            self.assertTrue(os.path.exists(os.path.join(H.data_folder(), name)), name)
+
+    def test_web_hotkey_searches_the_selection_of_another_window(self):
+        H.start()
+        lines = os.path.join(H.drive_c, "blackbox", "lines.txt")
+        with open(lines, "w", newline="\r\n") as f:
+            f.write("first line\n\tsecond  line\nthird\n")
+        notepad = H.probe("start", "notepad.exe", BOX + "lines.txt")["pid"]
+        try:
+            window = H.wait_for(lambda: [w for w in H.probe("windows") if w["pid"] == notepad
+                                         and w["class"] == "Notepad"], "Notepad")[0]
+            H.click_rect(window["rect"])
+            H.key("ctrl+a")
+            H.probe_plain("clipboard-set", "kept text")
+            H.key("ctrl+alt+g")
+            text = H.wait_for(H.records_text, "the browser to run")
+            self.assertIn("search?q=first+line+second+line+third", text)
+            H.wait_for(lambda: H.probe("clipboard-get")["text"] == "kept text", "the clipboard restored")
+        finally:
+            H.probe_plain("kill", str(notepad))
+
+    def test_fatal_indexing_error_ends_the_program(self):
+        H.prepare([], catalog=False, files={"cscdb.tmp": None, "cscdb.tmp/keep": "locked"})
+        H.start(wait_hidden=False)
+        box = H.wait_for(lambda: [w for w in H.probe("windows") if w["text"] == "Fatal Error"], "Fatal Error")
+        H.screenshot("fatal-error")
+        self.assertEqual(len(box), 1)
+        H.click_rect(H.probe("button", "Fatal Error", "OK")["rect"])
+        H.wait_for(H.ended, "the program to end")
+
+
+def main():
+    global ARGS, H
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--probe", required=True)
+    parser.add_argument("--recorder", required=True)
+    parser.add_argument("--work", required=True)
+    ARGS, rest = parser.parse_known_args()
+    H = Harness(ARGS)
+    H.boot()
+    try:
+        program = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2)
+    finally:
+        H.shutdown()
+    sys.exit(0 if program.result.wasSuccessful() else 1)
+
+
+if __name__ == "__main__":
+    main()
