@@ -45,13 +45,6 @@ void PruneLaunchedProcesses(TLaunchedProcessList& processes) {
   }
 }
 
-bool AffinitySupported() {
-  SYSTEM_INFO info{};
-  GetSystemInfo(&info);
-  DWORD_PTR processMask = 0, systemMask = 0;
-  return info.dwNumberOfProcessors > 1 && GetProcessAffinity(GetCurrentProcess(), processMask, systemMask);
-}
-
 TAffinityChoice AskProcessorAffinity(const TAffinityContext& context, bool forRunningProcess,
                                      HANDLE process) {
   TAffinityChoice choice;

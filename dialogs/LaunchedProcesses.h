@@ -52,9 +52,6 @@ struct TAffinityContext {
   HWND Owner = nullptr;
 };
 
-// More than one processor and a system with affinity calls.
-bool AffinitySupported();
-
 struct TAffinityChoice {
   std::uint32_t Mask = 0;
   bool Cancelled = false;

@@ -118,9 +118,4 @@ INT_PTR TProcessesForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
   return TDialog::HandleMessage(message, wParam, lParam);
 }
 
-void ShowLaunchedProcesses(const TAffinityContext& context) {
-  TProcessesForm form(context);
-  form.ShowModal(context.Owner);
-}
-
 }  // namespace tarvolin

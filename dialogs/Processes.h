@@ -19,22 +19,21 @@ class TProcessesForm : public win::TDialog {
   // asks and applies through the context.
   explicit TProcessesForm(const TAffinityContext& context);
 
-  // One row: what the register says, the real process id, and a handle of
-  // the row's own, which outlives a pruning of the register while the
-  // window is open.
-  struct TRow {
-    std::string Name, Description;
-    DWORD ProcessId = 0;
-    win::THandle Process;
-  };
-  const std::vector<TRow>& Rows() const noexcept { return rows_; }
-
  protected:
   bool OnInit() override;
   bool OnCommand(int id, int code, HWND control) override;
   INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // One row: what the register says, the real process id, and a handle of
+  // the row's own, which outlives a pruning of the register while the
+  // window is open (the timer and the affinity dialog both prune).
+  struct TRow {
+    std::string Name, Description;
+    DWORD ProcessId = 0;
+    win::THandle Process;
+  };
+
   void FillRows();
   void FormShow();
   void AffinityButtonClick();
@@ -44,8 +43,5 @@ class TProcessesForm : public win::TDialog {
   std::vector<TRow> rows_;
   HWND ListView = nullptr;
 };
-
-// Opens the process window modally.
-void ShowLaunchedProcesses(const TAffinityContext& context);
 
 }  // namespace tarvolin
