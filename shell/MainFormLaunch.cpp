@@ -116,11 +116,19 @@ void TMainForm::OpenConsoleProgram(const std::string& path) {
   SystemCalls().MessageBoxA(window_, error.c_str(), ComspecPath.c_str(), MB_ICONERROR | MB_SYSTEMMODAL);
 }
 
-// Processor affinity is asked for once its dialog exists; until then every
-// program starts on the processors the system gives it.
+TAffinityContext TMainForm::AffinityContext() {
+  return {MultiProcessor, Settings.SetAffinity, Settings.ReserveCPU, &LaunchedProcesses, window_};
+}
+
 bool TMainForm::ExecuteFile(const std::string& fileName, const std::string& parameters,
-                            const std::string& idListPath, const std::string& verb, bool /*askAffinity*/,
+                            const std::string& idListPath, const std::string& verb, bool askAffinity,
                             bool notFromList) {
+  std::uint32_t mask = 0;
+  if (askAffinity) {
+    const TAffinityChoice choice = AskProcessorAffinity(AffinityContext(), false, nullptr);
+    if (choice.Cancelled) return false;
+    mask = choice.Mask;
+  }
   SHELLEXECUTEINFOA info{};
   info.cbSize = sizeof info;
   TIdList list;
@@ -142,11 +150,27 @@ bool TMainForm::ExecuteFile(const std::string& fileName, const std::string& para
   info.nShow = SW_SHOWNORMAL;
   info.lpVerb = verb.empty() ? nullptr : verb.c_str();
   if (!SystemCalls().ShellExecuteExA(&info)) return false;
-  // The launched-process register arrives with the affinity dialog; the
-  // handle is not kept until then.
-  if (info.hProcess) CloseHandle(info.hProcess);
-  (void)notFromList;
+  if (info.hProcess) {
+    if (mask != 0) ApplyProcessorAffinity(AffinityContext(), info.hProcess, mask);
+    RegisterLaunchedProcess(info.hProcess, mask, fileName, notFromList);
+  }
   return true;
+}
+
+// The register takes the handle; a launch it has no name for (no row
+// selected, a row of fewer than three lines) closes it at once.
+void TMainForm::RegisterLaunchedProcess(HANDLE process, std::uint32_t mask, const std::string& fileName,
+                                        bool notFromList) {
+  win::THandle handle(process);
+  if (mask == 0) mask = static_cast<std::uint32_t>(SystemAffinityMask);
+  if (notFromList) {
+    LaunchedProcesses.Add(LaunchedFileName(fileName), "", std::move(handle), mask);
+    return;
+  }
+  const int selected = SelectedRow();
+  if (selected == -1) return;
+  const std::vector<std::string> lines = RowLines(selected);
+  if (lines.size() >= 3) LaunchedProcesses.Add(lines[0], lines[1], std::move(handle), mask);
 }
 
 void TMainForm::WMDropFiles(HDROP drop) {

@@ -172,9 +172,13 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_INDEXING_STARTED:
     case WM_INDEXING_ENDED: return 0;
-    case WM_TIMER:
+    case WM_TIMER: {
       if (!TrayIconAdded) TrayIconAdded = AddTrayIcon();
+      SYSTEMTIME now;
+      GetLocalTime(&now);
+      if (now.wSecond == 30) PruneLaunchedProcesses(LaunchedProcesses);
       return 0;
+    }
     case WM_SIZE: LayoutControls(); return 0;
     case WM_SETFOCUS: SetFocus(Edit); return 0;
     case WM_COMMAND:

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/LaunchedProcesses.h"
 #include "engine/Engine.h"
 #include "scheduler/ScheduleList.h"
 #include "shell/SearchHistory.h"
@@ -167,6 +168,9 @@ class TMainForm : private THistoryBox {
 
   // Launching (MainFormLaunch.cpp).
   void WMDropFiles(HDROP drop);
+  TAffinityContext AffinityContext();
+  void RegisterLaunchedProcess(HANDLE process, std::uint32_t mask, const std::string& fileName,
+                               bool notFromList);
   void ShowShellContextMenu(const std::string& path, int x, int y);
   void OpenConsoleProgram(const std::string& path);
 
@@ -201,6 +205,7 @@ class TMainForm : private THistoryBox {
   std::string LastQuery;
   UINT TaskbarCreatedMessage = 0;
   DWORD_PTR SystemAffinityMask = 0;
+  TLaunchedProcessList LaunchedProcesses;
   IContextMenu2* ContextMenu2 = nullptr;
   int HoverIndex = -1;
   std::string DataFolder;

@@ -385,6 +385,25 @@ class BlackBox(unittest.TestCase):
         self.assertIn("search?q=a%2Bb+tips", text)
         self.assertEqual(H.state()["rows"], [])
 
+    def test_affinity_is_asked_before_a_launch_and_cancel_abandons_it(self):
+        H.prepare(CATALOG, files={"tarvolin.ini": "[Options]\nSetAffinity=1\nReserveCPU=-1\n"})
+        self.start_and_show()
+        self.search("zephyr rec", 1)
+
+        def dialog():
+            return [w for w in H.probe("windows") if w["text"] == "Set Processor Affinity"]
+
+        H.key("Return")
+        H.wait_for(dialog, "the affinity dialog")
+        H.key("Escape")
+        H.wait_for(lambda: not dialog(), "the dialog to close")
+        H.key("Return")
+        H.wait_for(dialog, "the affinity dialog again")
+        H.screenshot("affinity-before-launch")
+        H.key("Down", "space", "Return")  # CPU0 checked, then OK
+        H.wait_for(lambda: "tv_recorder.exe" in H.records_text(), "the recorder to run")
+        self.assertEqual(H.records_text().count("tv_recorder.exe"), 1)  # the cancelled launch never ran
+
     def test_escape_and_close_hide_and_exit_ends(self):
         self.start_and_show()
         H.key("Escape")
