@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "ReplacingFile.h"
 #include "core/FileStream.h"
+#include "core/SafeSave.h"
 
 namespace tarvolin {
 
-void (*ScheduleWriteHook)(size_t recordsWritten) = nullptr;
+void (*ScheduleSaveHook)(TSaveStep step) = nullptr;
 
 std::vector<TSchedule> ParseSchedules(const uint8_t* data, size_t size) {
   std::vector<TSchedule> records(size / sizeof(TSchedule));
@@ -27,12 +27,11 @@ void LoadSchedules(TScheduleList& list, const std::string& folder) {
 
 void SaveSchedules(const TScheduleList& list, const std::string& folder) {
   const std::vector<TSchedule> records = list.Snapshot();
-  TReplacingFile file(folder + ScheduleFileName);
-  for (size_t i = 0; i < records.size(); ++i) {
-    file.Write(&records[i], sizeof(TSchedule));
-    if (ScheduleWriteHook) ScheduleWriteHook(i + 1);
-  }
-  file.Commit();
+  const std::string_view data(reinterpret_cast<const char*>(records.data()),
+                              records.size() * sizeof(TSchedule));
+  SaveFileReplacing(folder + ScheduleFileName, data, [](TSaveStep step) {
+    if (ScheduleSaveHook) ScheduleSaveHook(step);
+  });
 }
 
 }  // namespace tarvolin

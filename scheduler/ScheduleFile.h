@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ScheduleList.h"
+#include "core/SafeSave.h"
 
 namespace tarvolin {
 
@@ -24,8 +25,8 @@ void LoadSchedules(TScheduleList& list, const std::string& folder);
 // any point leaves the previous file as it was. Raises EStreamError.
 void SaveSchedules(const TScheduleList& list, const std::string& folder);
 
-// Called after each record the saving wrote, so that tests can stop a save
-// half way; null in the program.
-extern void (*ScheduleWriteHook)(size_t recordsWritten);
+// Called between the steps of a save, so that tests can stop it half way;
+// null in the program.
+extern void (*ScheduleSaveHook)(TSaveStep step);
 
 }  // namespace tarvolin

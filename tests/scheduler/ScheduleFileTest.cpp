@@ -100,7 +100,7 @@ struct TSaveStopped : std::runtime_error {
   TSaveStopped() : std::runtime_error("stopped") {}
 };
 
-// A save that fails at any record leaves the previous file whole.
+// A save that fails at any step leaves the previous file whole.
 TEST(ScheduleFileTest, FailedSaveKeepsThePreviousFile) {
   TTempFolder folder;
   TScheduleList before;
@@ -112,8 +112,9 @@ TEST(ScheduleFileTest, FailedSaveKeepsThePreviousFile) {
   TScheduleList after;
   for (uint8_t i = 0; i < 4; ++i) after.Add(Patterned(static_cast<uint8_t>(50 + i)));
   static size_t stopAt;
-  ScheduleWriteHook = [](size_t written) {
-    if (written == stopAt) throw TSaveStopped();
+  ScheduleSaveHook = [](TSaveStep step) {
+    const size_t reached = static_cast<size_t>(step) + 1;
+    if (reached == stopAt) throw TSaveStopped();
   };
   for (stopAt = 1; stopAt <= 4; ++stopAt) {
     EXPECT_THROW(SaveSchedules(after, folder.Path()), TSaveStopped);
@@ -123,7 +124,7 @@ TEST(ScheduleFileTest, FailedSaveKeepsThePreviousFile) {
     LoadSchedules(loaded, folder.Path());
     EXPECT_EQ(BytesOf(loaded), previous);
   }
-  ScheduleWriteHook = nullptr;
+  ScheduleSaveHook = nullptr;
 }
 
 TEST(ScheduleFileTest, UnwritableFolderRaisesAndKeepsNothingHalfDone) {
@@ -135,15 +136,16 @@ TEST(ScheduleFileTest, UnwritableFolderRaisesAndKeepsNothingHalfDone) {
 
 #ifdef _WIN32
 // Run as a child process by the test below: saves three records into the
-// folder it is given and is killed after the record it is told.
+// folder it is given and is killed at the step it is told.
 TEST(ScheduleFileTest, KilledSaveChild) {
   const char* folder = std::getenv("TARVOLIN_KILL_FOLDER");
   const char* at = std::getenv("TARVOLIN_KILL_AT");
   if (!folder || !at) GTEST_SKIP() << "runs only as the child of KilledSaveKeepsThePreviousFile";
   static size_t killAt;
   killAt = static_cast<size_t>(std::atoi(at));
-  ScheduleWriteHook = [](size_t written) {
-    if (written == killAt) TerminateProcess(GetCurrentProcess(), 9);
+  ScheduleSaveHook = [](TSaveStep step) {
+    const size_t reached = static_cast<size_t>(step) + 1;
+    if (reached == killAt) TerminateProcess(GetCurrentProcess(), 9);
   };
   TScheduleList after;
   for (uint8_t i = 0; i < 3; ++i) after.Add(Patterned(static_cast<uint8_t>(70 + i)));
@@ -198,8 +200,9 @@ TEST(ScheduleFileTest, KilledSaveKeepsThePreviousFile) {
     if (child == 0) {
       static size_t at;
       at = killAt;
-      ScheduleWriteHook = [](size_t written) {
-        if (written == at) ::kill(::getpid(), SIGKILL);
+      ScheduleSaveHook = [](TSaveStep step) {
+        const size_t reached = static_cast<size_t>(step) + 1;
+        if (reached == at) ::kill(::getpid(), SIGKILL);
       };
       TScheduleList after;
       for (uint8_t i = 0; i < 3; ++i) after.Add(Patterned(static_cast<uint8_t>(70 + i)));
