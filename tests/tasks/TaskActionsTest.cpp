@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <commctrl.h>
 #include <shlobj.h>
 #include <wininet.h>
 
@@ -222,7 +223,22 @@ TEST(BrowseForFolder, OpensOnTheGivenFolderAndReturnsTheChoice) {
   folder.pop_back();
   std::string chosen = folder;
   {
-    test::TDialogAnswerer answerer(IDOK);
+    // Wine's dialog may show before its tree reaches the folder asked for;
+    // OK is pressed only once the folder is selected.
+    const std::string leaf = folder.substr(folder.find_last_of('\\') + 1);
+    test::TDialogAnswerer answerer(IDOK, [&leaf](HWND dialog) {
+      HWND tree = FindWindowExA(dialog, nullptr, "SysTreeView32", nullptr);
+      HTREEITEM selected = tree ? TreeView_GetSelection(tree) : nullptr;
+      if (!selected) return false;
+      char text[MAX_PATH] = {};
+      TVITEMA item{};
+      item.mask = TVIF_TEXT;
+      item.hItem = selected;
+      item.pszText = text;
+      item.cchTextMax = MAX_PATH;
+      SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+      return lstrcmpiA(text, leaf.c_str()) == 0;
+    });
     EXPECT_TRUE(BrowseForFolder("Choose a folder", L"", chosen));
     EXPECT_EQ(answerer.Answered(), 1);
   }

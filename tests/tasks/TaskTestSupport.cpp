@@ -199,8 +199,11 @@ void TWindowUnderCursor::Destroy() {
   window_ = nullptr;
 }
 
-TDialogAnswerer::TDialogAnswerer(int command)
-    : command_(command), thread_(GetCurrentThreadId()), worker_([this] { Run(); }) {}
+TDialogAnswerer::TDialogAnswerer(int command, std::function<bool(HWND dialog)> ready)
+    : command_(command),
+      ready_(std::move(ready)),
+      thread_(GetCurrentThreadId()),
+      worker_([this] { Run(); }) {}
 
 TDialogAnswerer::~TDialogAnswerer() {
   stop_ = true;
@@ -221,7 +224,7 @@ void TDialogAnswerer::Run() {
           return FALSE;
         },
         reinterpret_cast<LPARAM>(&dialog));
-    if (dialog) {
+    if (dialog && (!ready_ || ready_(dialog))) {
       PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(command_, BN_CLICKED), 0);
       ++answered_;
       while (!stop_ && IsWindow(dialog)) Sleep(10);

@@ -7,6 +7,7 @@
 
 #include <shlobj.h>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -88,11 +89,11 @@ class TWindowUnderCursor {
 };
 
 // Answers every shell dialog that this thread shows with the command (IDOK
-// or IDCANCEL) as soon as it is visible, so that tests of the browse
-// dialogs never wait for a user.
+// or IDCANCEL) as soon as it is visible and ready() holds for it, so that
+// tests of the browse dialogs never wait for a user.
 class TDialogAnswerer {
  public:
-  explicit TDialogAnswerer(int command);
+  explicit TDialogAnswerer(int command, std::function<bool(HWND dialog)> ready = {});
   ~TDialogAnswerer();
   TDialogAnswerer(const TDialogAnswerer&) = delete;
   TDialogAnswerer& operator=(const TDialogAnswerer&) = delete;
@@ -101,6 +102,7 @@ class TDialogAnswerer {
  private:
   void Run();
   int command_;
+  std::function<bool(HWND dialog)> ready_;
   DWORD thread_;
   std::atomic<bool> stop_{false};
   std::atomic<int> answered_{0};
