@@ -160,8 +160,15 @@ class Harness:
 
     # --- The program and its data -----------------------------------------
     def data_folder(self):
-        folder = self.wine(windows_path(self.args.probe), "folder").strip()
-        return self.wine("winepath", "-u", folder).strip()
+        # Mapped here rather than through winepath, which in a prefix made
+        # moments before can fail without a word.
+        if not getattr(self, "folder", None):
+            folder = self.wine(windows_path(self.args.probe), "folder").strip()
+            if folder[:3].upper() == "C:\\":
+                self.folder = os.path.join(self.drive_c, *folder[3:].strip("\\").split("\\")) + "/"
+            else:
+                self.folder = self.wine("winepath", "-u", folder).strip()
+        return self.folder
 
     def prepare(self, entries, catalog=True, files=None):
         """Empties the data folder and builds a catalog of entries:
