@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "IniFile.h"
 #include "SearchHistory.h"
+#include "core/IniFile.h"
 
 namespace tarvolin {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "IniFile.h"
+#include "core/IniFile.h"
 
 namespace tarvolin {
 

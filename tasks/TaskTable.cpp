@@ -5,7 +5,6 @@
 #include "core/AnsiText.h"
 #include "core/Errors.h"
 #include "core/FileStream.h"
-#include "tasks/TaskCommand.h"
 
 namespace tarvolin {
 
@@ -126,52 +125,38 @@ void TTaskTable::Clear() {
   index_.clear();
 }
 
-TTaskTable::TSection& TTaskTable::AddSection(std::string_view name) {
+TIniSection& TTaskTable::AddSection(std::string_view name) {
   std::string key = AnsiLowerCase(name);
   auto found = index_.find(key);
   if (found != index_.end()) return sections_[found->second];
   index_.emplace(std::move(key), sections_.size());
-  sections_.push_back(TSection{std::string(name), {}});
+  sections_.push_back(TIniSection{std::string(name), {}});
   return sections_.back();
 }
 
-const TTaskTable::TSection* TTaskTable::FindSection(std::string_view name) const {
+const TIniSection* TTaskTable::FindSection(std::string_view name) const {
   auto found = index_.find(AnsiLowerCase(name));
   return found == index_.end() ? nullptr : &sections_[found->second];
 }
 
-std::string TTaskTable::FindValue(const TSection& section, std::string_view key) {
-  for (const auto& [name, value] : section.Values)
-    if (CompareTextIgnoreCase(name, key) == 0) return value;
-  return {};
+std::string TTaskTable::FindValue(const TIniSection& section, std::string_view key) {
+  const std::string* value = section.Find(key);
+  return value ? *value : std::string();
 }
 
 void TTaskTable::LoadFromText(std::string_view text) {
   Clear();
-  // Notepad's UTF-8 signature would otherwise hide the first section.
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  TSection* current = nullptr;
-  while (!text.empty()) {
-    size_t end = text.find_first_of("\r\n");
-    std::string_view line = TrimTaskText(text.substr(0, end));
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (line.empty() || line.front() == ';') continue;
-    if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
-      current = &AddSection(TrimTaskText(line.substr(1, line.size() - 2)));
-      continue;
-    }
-    if (current == nullptr) continue;
-    size_t equals = line.find('=');
-    if (equals == std::string_view::npos) continue;
-    current->Values.emplace_back(std::string(TrimTaskText(line.substr(0, equals))),
-                                 std::string(Unquote(TrimTaskText(line.substr(equals + 1)))));
+  const TIniFile file = TIniFile::Parse(text);
+  for (const TIniSection& section : file.Sections()) {
+    TIniSection& task = AddSection(section.Name);
+    for (const auto& [key, value] : section.Values) task.Values.emplace_back(key, Unquote(value));
   }
 }
 
 void TTaskTable::LoadDefaults() {
   Clear();
   auto add = [this](const std::string& name, const std::string& description, const std::string& command) {
-    TSection& section = AddSection(name);
+    TIniSection& section = AddSection(name);
     section.Values.emplace_back(DescriptionKey, description);
     section.Values.emplace_back(CommandKey, command);
   };
@@ -185,7 +170,7 @@ void TTaskTable::LoadDefaults() {
 
 bool TTaskTable::GetTask(int index, std::string& name, std::string& description, std::string& command) const {
   if (index < 0 || index >= Count()) return false;
-  const TSection& section = sections_[static_cast<size_t>(index)];
+  const TIniSection& section = sections_[static_cast<size_t>(index)];
   name = section.Name;
   description = FindValue(section, DescriptionKey);
   command = FindValue(section, CommandKey);
@@ -193,7 +178,7 @@ bool TTaskTable::GetTask(int index, std::string& name, std::string& description,
 }
 
 std::string TTaskTable::Value(std::string_view section, std::string_view key) const {
-  const TSection* found = FindSection(section);
+  const TIniSection* found = FindSection(section);
   return found ? FindValue(*found, key) : std::string();
 }
 

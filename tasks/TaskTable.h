@@ -6,13 +6,16 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <utility>
 #include <vector>
+
+#include "core/IniFile.h"
 
 namespace tarvolin {
 
-// An INI text held in memory: sections in file order, section and key names
-// compared without regard to case, the first of repeated keys winning.
+// The task file as read through TIniFile, except that a section name that
+// comes again joins the first section of that name (one task each), and a
+// value in matching quotes loses them. Section and key names are compared
+// without regard to case; the first of repeated keys wins.
 class TTaskTable {
  public:
   void LoadFromText(std::string_view text);
@@ -29,15 +32,11 @@ class TTaskTable {
   std::string Value(std::string_view section, std::string_view key) const;
 
  private:
-  struct TSection {
-    std::string Name;
-    std::vector<std::pair<std::string, std::string>> Values;
-  };
-  TSection& AddSection(std::string_view name);
-  const TSection* FindSection(std::string_view name) const;
-  static std::string FindValue(const TSection& section, std::string_view key);
+  TIniSection& AddSection(std::string_view name);
+  const TIniSection* FindSection(std::string_view name) const;
+  static std::string FindValue(const TIniSection& section, std::string_view key);
 
-  std::vector<TSection> sections_;
+  std::vector<TIniSection> sections_;
   std::unordered_map<std::string, size_t> index_;  // lower-cased name -> position
 };
 

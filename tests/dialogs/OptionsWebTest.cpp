@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "OptionsTestSupport.h"
-#include "shell/IniFile.h"
+#include "core/IniFile.h"
 
 namespace tarvolin {
 namespace {

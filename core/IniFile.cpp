@@ -1,8 +1,8 @@
 #include "IniFile.h"
 
-#include "core/AnsiText.h"
-#include "core/FileStream.h"
-#include "core/SafeSave.h"
+#include "AnsiText.h"
+#include "FileStream.h"
+#include "SafeSave.h"
 
 namespace tarvolin {
 namespace {
