@@ -6,6 +6,7 @@
 #include "engine/IndexingThread.h"
 #include "engine/ResultIcons.h"
 #include "win/Messages.h"
+#include "win/PostedRecord.h"
 #include "win/Wait.h"
 
 namespace tarvolin {
@@ -16,12 +17,8 @@ void TApplicationInfoDeleter::operator()(TApplicationInfo* info) const noexcept 
 }
 
 bool PostApplicationInfo(HWND window, UINT message, std::unique_ptr<TApplicationInfo> info, LPARAM lParam) {
-  if (!PostMessageA(window, message, reinterpret_cast<WPARAM>(info.get()), lParam)) {
-    TApplicationInfoPtr lost(info.release());
-    return false;
-  }
-  info.release();  // the receiver owns it now
-  return true;
+  // Should the post fail, the record goes with its icon.
+  return win::PostRecord(window, message, TApplicationInfoPtr(info.release()), lParam);
 }
 
 // Reports of the search core as messages to the main window; runs on the

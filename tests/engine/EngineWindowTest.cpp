@@ -366,5 +366,19 @@ TEST(EngineWindowExit, ExitAtEachPointOfTheHandOverEndsAtOnce) {
   }
 }
 
+// A record whose post fails stays with the sender, which frees it and its icon.
+TEST(PostApplicationInfo, AFailedPostFreesTheRecordAndItsIcon) {
+  HWND gone = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(gone, nullptr);
+  DestroyWindow(gone);
+  HICON icon = CopyIcon(LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION)));
+  ASSERT_NE(icon, nullptr);
+  auto info = std::make_unique<TApplicationInfo>();
+  info->Icon = icon;
+  EXPECT_FALSE(PostApplicationInfo(gone, WM_SEARCH_STATUS, std::move(info)));
+  ICONINFO iconInfo{};
+  EXPECT_FALSE(GetIconInfo(icon, &iconInfo));
+}
+
 }  // namespace
 }  // namespace tarvolin
