@@ -1,5 +1,6 @@
 #include "media/ImagePlayer.h"
 
+#include "media/PreviewWindow.h"
 #include "win/Messages.h"
 #include "win/PostedRecord.h"
 
@@ -14,17 +15,8 @@ constexpr DWORD ExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
 
 TImagePlayerForm* TImagePlayerForm::Open(HWND owner, const std::string& fileName, int leftX, int anchorY,
                                          int imageSize) {
-  static const bool registered = RegisterClass(ClassName, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   auto* form = new TImagePlayerForm(anchorY);
-  win::TCreateParams params;
-  params.ClassName = ClassName;
-  params.Style = Style;
-  params.ExStyle = ExStyle;
-  params.X = leftX;
-  params.Y = anchorY;
-  params.Width = params.Height = 0;
-  params.Parent = owner;
-  if (!registered || !form->Create(params)) {
+  if (!CreatePreviewWindow(*form, ClassName, Style, ExStyle, owner, leftX, anchorY)) {
     delete form;
     return nullptr;
   }

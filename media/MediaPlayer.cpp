@@ -5,6 +5,7 @@
 #include <uuids.h>
 
 #include "media/PlayList.h"
+#include "media/PreviewWindow.h"
 #include "win/Messages.h"
 #include "win/Text.h"
 
@@ -85,17 +86,8 @@ TMediaPlayerForm* TMediaPlayerForm::Open(HWND owner, const std::string& fileName
                                          int leftX, int anchorY, int imageSize, bool& created) {
   MediaPlayerActive = true;
   created = true;
-  static const bool registered = RegisterClass(ClassName, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   auto* form = new TMediaPlayerForm(fileName, notifyWindow, anchorY, imageSize);
-  win::TCreateParams params;
-  params.ClassName = ClassName;
-  params.Style = Style;
-  params.ExStyle = ExStyle;
-  params.X = leftX;
-  params.Y = anchorY;
-  params.Width = params.Height = 0;
-  params.Parent = owner;
-  if (!registered || !form->Create(params)) {
+  if (!CreatePreviewWindow(*form, ClassName, Style, ExStyle, owner, leftX, anchorY)) {
     delete form;
     MediaPlayerActive = false;
     return nullptr;
