@@ -150,6 +150,16 @@ TEST(TaskTable, SectionWithoutCommandIsReportedInvalid) {
   FreeTasks();
 }
 
+// No line is too long to read: neither a long command nor a long bare line
+// in between loses what follows.
+TEST(TaskTable, LongLinesAreReadWhole) {
+  const std::string command = "1(notepad.exe;" + std::string(100000, 'x') + ")";
+  TTaskTable table;
+  table.LoadFromText("[Long]\nTask=" + command + "\n" + std::string(100000, 'k') + "\nDescription=after\n");
+  EXPECT_EQ(table.Value("long", "task"), command);
+  EXPECT_EQ(table.Value("long", "description"), "after");
+}
+
 TEST(TaskTable, OutOfRangeLeavesTheOutputsAlone) {
   TTempFolder folder;
   LoadTasks(folder.Path());
