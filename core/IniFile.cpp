@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "AnsiText.h"
+#include "Errors.h"
 #include "FileStream.h"
 #include "SafeSave.h"
 
@@ -12,6 +13,14 @@ std::string OneLine(std::string_view text) {
   for (char& c : line)
     if (c == '\r' || c == '\n') c = ' ';
   return line;
+}
+
+std::string ReadWhole(const std::string& fileName) {
+  TFileStream file(fileName, TFileMode::OpenShared);
+  std::string text(static_cast<size_t>(file.Size()), '\0');
+  if (file.Read(text.data(), static_cast<int64_t>(text.size())) != static_cast<int64_t>(text.size()))
+    throw EStreamError("Cannot read file \"" + fileName + "\".");
+  return text;
 }
 
 }  // namespace
@@ -45,15 +54,16 @@ TIniFile TIniFile::Parse(std::string_view text) {
 }
 
 TIniFile TIniFile::Load(const std::string& fileName) {
-  std::string text;
   try {
-    TFileStream file(fileName, TFileMode::OpenRead);
-    text.resize(static_cast<size_t>(file.Size()));
-    text.resize(static_cast<size_t>(file.Read(text.data(), static_cast<int64_t>(text.size()))));
+    return Parse(ReadWhole(fileName));
   } catch (const std::exception&) {
     return TIniFile();
   }
-  return Parse(text);
+}
+
+TIniFile TIniFile::LoadForUpdate(const std::string& fileName) {
+  if (!FileExists(fileName)) return TIniFile();
+  return Parse(ReadWhole(fileName));
 }
 
 std::string TIniFile::Text() const {

@@ -31,8 +31,14 @@ class TIniFile {
   // sign and comment lines are dropped. A section name that comes again
   // keeps its own place, so no section of a file is lost on the way back.
   static TIniFile Parse(std::string_view text);
-  // A missing or unreadable file gives an empty one.
+  // A missing or unreadable file gives an empty one. The file is read even
+  // while another program holds it open for writing (an editor).
   static TIniFile Load(const std::string& fileName);
+  // For a file about to be changed and written back whole: a missing file
+  // gives an empty one, but one that is there and cannot be read raises
+  // EStreamError, since writing back an empty stand-in would lose every
+  // section the caller does not rewrite.
+  static TIniFile LoadForUpdate(const std::string& fileName);
 
   // Each section, its values, then an empty line; lines end in CR LF.
   std::string Text() const;

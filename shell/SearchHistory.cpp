@@ -48,7 +48,7 @@ void TSearchHistory::WriteTo(TIniFile& ini) const {
 
 void TSearchHistory::Select(const std::string& settingsFile, std::string_view section, THistoryBox& box) {
   if (SameText(section, section_)) return;
-  TIniFile ini = TIniFile::Load(settingsFile);
+  TIniFile ini = TIniFile::LoadForUpdate(settingsFile);
   WriteTo(ini);
   section_ = section;
   List = ReadSection(ini, section_);

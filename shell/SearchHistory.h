@@ -50,8 +50,9 @@ class TSearchHistory {
   // (ignoring case), the current one is written to the settings file, List
   // is read from section and shown in the box, and the file is saved whole;
   // the same section keeps List as it is, with what was added since the last
-  // save. Raises EStreamError when the file cannot be saved; List and the box
-  // have changed by then.
+  // save. Raises EStreamError when the file is there but cannot be read
+  // (nothing has changed then), or when it cannot be saved (List and the box
+  // have changed by then).
   void Select(const std::string& settingsFile, std::string_view section, THistoryBox& box);
 
   // Stores a search: texts of fewer than 5 characters, or only blanks, are

@@ -115,7 +115,7 @@ TStoredSettings LoadSettings(const std::string& fileName, const TScreenFacts& sc
 
 void SaveSettings(const std::string& fileName, const TStoredSettings& settings,
                   const TSearchHistory& history) {
-  TIniFile ini = TIniFile::Load(fileName);
+  TIniFile ini = TIniFile::LoadForUpdate(fileName);
   WriteSettings(ini, settings);
   history.WriteTo(ini);
   ini.Save(fileName);

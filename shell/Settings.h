@@ -89,7 +89,8 @@ void WriteSettings(TIniFile& ini, const TStoredSettings& settings);
 TStoredSettings LoadSettings(const std::string& fileName, const TScreenFacts& screen);
 // Writes the settings and the current history into the file, which is saved
 // whole to a temporary file that then replaces it in one step. Raises
-// EStreamError; the old file then stays as it was.
+// EStreamError, also when the file is there but cannot be read; the old file
+// then stays as it was.
 void SaveSettings(const std::string& fileName, const TStoredSettings& settings,
                   const TSearchHistory& history);
 

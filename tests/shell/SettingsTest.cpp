@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "TempFolder.h"
+#include "core/Errors.h"
+#include "shell/SearchHistory.h"
+#endif
+
 namespace tarvolin {
 namespace {
 
@@ -142,6 +150,34 @@ TEST(Settings, ColourSchemesAndFileName) {
   EXPECT_EQ(SettingsFileName("/d/", "launcher"), "/d/launcher.ini");
   EXPECT_EQ(SplitShortcut(0xE041).Modifiers, 7u);
 }
+
+#ifdef _WIN32
+// Another program holding the settings file: an editor that keeps it open for
+// writing must not hide it, and a file that cannot be read is never replaced
+// by one without the sections that could not be read.
+TEST(Settings, AFileHeldByAnotherProgramIsReadOrLeftAlone) {
+  test::TTempFolder folder;
+  const std::string file = folder.Path("tarvolin.ini");
+  TIniFile::Parse("[Form]\r\nWidth=700\r\n\r\n[TaskHistory]\r\n0=empty recycle bin\r\n").Save(file);
+  TSearchHistory history;
+  TStoredSettings settings = ReadSettings(TIniFile(), Screen1280());
+  {
+    HANDLE editor = CreateFileA(file.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(editor, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(TIniFile::Load(file).ReadString("TaskHistory", "0", ""), "empty recycle bin");
+    CloseHandle(editor);
+  }
+  SaveSettings(file, settings, history);
+  const std::string saved = TIniFile::Load(file).Text();
+  HANDLE locker = CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(locker, INVALID_HANDLE_VALUE);
+  EXPECT_THROW(SaveSettings(file, settings, history), EStreamError);
+  CloseHandle(locker);
+  EXPECT_EQ(TIniFile::Load(file).Text(), saved);
+}
+#endif
 
 }  // namespace
 }  // namespace tarvolin
