@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstdint>
 
+#include "core/AnsiText.h"
+
 namespace tarvolin {
 
 namespace {
@@ -12,12 +14,6 @@ bool IsBlank(char c) noexcept {
 }
 
 }  // namespace
-
-std::string_view TrimTaskText(std::string_view text) noexcept {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 int TaskIntegerValue(std::string_view text) noexcept {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -42,20 +38,20 @@ TTaskCommand ParseTaskCommand(std::string_view command) {
   TTaskCommand result;
   size_t open = command.find('(');
   if (open == std::string_view::npos) {
-    result.Action = TaskIntegerValue(TrimTaskText(command));
+    result.Action = TaskIntegerValue(TrimBlanks(command));
     return result;
   }
-  result.Action = TaskIntegerValue(TrimTaskText(command.substr(0, open)));
+  result.Action = TaskIntegerValue(TrimBlanks(command.substr(0, open)));
   // Only the one closing parenthesis is cut, and what it leaves is not
   // trimmed again: "5( 3 )" keeps "3 ", which is then no number.
-  std::string_view rest = TrimTaskText(command.substr(open + 1));
+  std::string_view rest = TrimBlanks(command.substr(open + 1));
   if (!rest.empty() && rest.back() == ')') rest.remove_suffix(1);
   size_t semicolon = rest.find(';');
   if (semicolon == std::string_view::npos) {
     result.Program = rest;
   } else {
-    result.Program = TrimTaskText(rest.substr(0, semicolon));
-    result.Parameters = TrimTaskText(rest.substr(semicolon + 1));
+    result.Program = TrimBlanks(rest.substr(0, semicolon));
+    result.Parameters = TrimBlanks(rest.substr(semicolon + 1));
   }
   return result;
 }

@@ -22,7 +22,4 @@ TTaskCommand ParseTaskCommand(std::string_view command);
 // outside the int range.
 int TaskIntegerValue(std::string_view text) noexcept;
 
-// The text without the blanks and control characters around it.
-std::string_view TrimTaskText(std::string_view text) noexcept;
-
 }  // namespace tarvolin
