@@ -76,7 +76,7 @@ DWORD TrayDataSize() {
   return NOTIFYICONDATAA_V2_SIZE;
 }
 
-TMainForm::TMainForm() = default;
+TMainForm::TMainForm(TMainFormSeams seams) : seams_(std::move(seams)) {}
 
 TMainForm::~TMainForm() {
   if (window_) DestroyWindow(window_);
@@ -396,17 +396,6 @@ void TMainForm::WMTrayIcon(LPARAM lParam) {
     case NIN_BALLOONUSERCLICK: ShowMainWindow(); break;
     case WM_RBUTTONDOWN: ShowTrayMenu(); break;
   }
-}
-
-void TMainForm::ShowTrayMenu() {
-  SetForegroundWindow(window_);
-  win::TMenu menu(CreatePopupMenu());
-  AppendMenuA(menu.Get(), MF_STRING, idExitMenu, "E&xit");
-  POINT at{};
-  GetCursorPos(&at);
-  UINT command = TrackPopupMenu(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
-  PostMessageA(window_, WM_NULL, 0, 0);
-  if (command) SendMessageA(window_, WM_COMMAND, command, 0);
 }
 
 void TMainForm::ShowMainWindow() {

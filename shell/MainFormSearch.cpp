@@ -138,6 +138,14 @@ std::string TMainForm::WebAddressOf(int id) const {
 
 void TMainForm::LoadWebMenu() {
   webMenu_ = ::tarvolin::LoadWebMenu(DataFolder + "webmenu.ini");
+  BuildWebPopupMenu();
+  for (const TWebMenuItem& item : webMenu_.Items)
+    if (!item.IsSeparator() && item.ShortCut != 0) RegisterGlobalHotkey(item.ShortCut, item.Id, true);
+}
+
+// The pop-up menu mirrors the items: at start and after each change in the
+// Options dialog.
+void TMainForm::BuildWebPopupMenu() {
   WebPopupMenu.Reset(CreatePopupMenu());
   for (size_t i = 0; i < webMenu_.Items.size() && i <= idWebCommandLast - idWebCommandFirst; ++i) {
     const TWebMenuItem& item = webMenu_.Items[i];
@@ -147,7 +155,6 @@ void TMainForm::LoadWebMenu() {
     }
     UINT flags = MF_STRING | (static_cast<int>(i) == webMenu_.Checked ? MF_CHECKED : 0);
     AppendMenuA(WebPopupMenu.Get(), flags, idWebCommandFirst + i, item.Caption.c_str());
-    if (item.ShortCut != 0) RegisterGlobalHotkey(item.ShortCut, item.Id, true);
   }
 }
 

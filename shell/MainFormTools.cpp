@@ -1,0 +1,180 @@
+// The Tools menu, shown by the "Tools" button and by the notification-area
+// icon, and what its items open: the Options dialog, the scheduler, the
+// process window, the About box. Also the tool bar's own menu.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "controls/About.h"
+#include "dialogs/Processes.h"
+#include "scheduler/Scheduler.h"
+#include "shell/engineunit.h"
+#include "tasks/SystemCalls.h"
+#include "win/Messages.h"
+
+namespace tarvolin {
+namespace {
+
+bool HasItem(HMENU menu, UINT id) {
+  return GetMenuState(menu, id, MF_BYCOMMAND) != static_cast<UINT>(-1);
+}
+
+// Win32 menus have no hidden items: an item that is not to be seen is not
+// in the menu.
+void ShowItem(HMENU menu, UINT id, bool visible, UINT position, const char* text) {
+  if (visible == HasItem(menu, id)) return;
+  if (visible)
+    InsertMenuA(menu, position, MF_BYPOSITION | MF_STRING, id, text);
+  else
+    DeleteMenu(menu, id, MF_BYCOMMAND);
+}
+
+constexpr UINT AffinityMenuPosition = 3;  // after "Scheduler..."
+
+}  // namespace
+
+void TMainForm::CreateToolsMenus() {
+  PopupMenu.Reset(CreatePopupMenu());
+  const HMENU menu = PopupMenu.Get();
+  AppendMenuA(menu, MF_STRING, idOptionsMenu, "Options...");
+  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(menu, MF_STRING, idSchedulerMenu, "Scheduler...");
+  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(menu, MF_STRING, idIndexNow1Menu, "Index files now (Normal Mode)");
+  AppendMenuA(menu, MF_STRING, idIndexNow2Menu, "Index files now (Fast Mode)");
+  AppendMenuA(menu, MF_STRING | MF_GRAYED, idStopIndexingMenu, "Stop Indexing");
+  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(menu, MF_STRING, idAboutMenu, "About...");
+
+  ToolBarPopupMenu.Reset(CreatePopupMenu());
+  AppendMenuA(ToolBarPopupMenu.Get(), MF_STRING, idDisplayCaptionsMenu, "Display Captions");
+  if (!stored_.DisplayCaptions) {
+    stored_.DisplayCaptions = true;
+    DisplayCaptionsMenuClick();
+  }
+}
+
+bool TMainForm::ToolsCommand(int id) {
+  switch (id) {
+    case idOptionsMenu: OptionsMenuClick(); return true;
+    case idSchedulerMenu: SchedulerMenuClick(); return true;
+    case idAffinityMenu: AffinityMenuClick(); return true;
+    case idIndexNow1Menu: IndexNowMenuClick(imNormal); return true;
+    case idIndexNow2Menu: IndexNowMenuClick(imFast); return true;
+    case idStopIndexingMenu: StopIndexingMenuClick(); return true;
+    case idAboutMenu: AboutMenuClick(); return true;
+    case idExitMenu: ExitMenuClick(); return true;
+    case idDisplayCaptionsMenu: DisplayCaptionsMenuClick(); return true;
+  }
+  return false;
+}
+
+// The chosen item comes back as WM_COMMAND, after the icon's or the
+// button's message has been dealt with.
+void TMainForm::ShowToolsMenu(POINT at, bool fromTray) {
+  const HMENU menu = PopupMenu.Get();
+  if (fromTray) {
+    exitMenuVisible_ = true;
+    SetForegroundWindow(window_);
+  }
+  ShowItem(menu, idAffinityMenu, MultiProcessor, AffinityMenuPosition, "Set Processor Affinity...");
+  ShowItem(menu, idExitMenu, exitMenuVisible_, GetMenuItemCount(menu), "Exit");
+  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
+  PostMessageA(window_, WM_NULL, 0, 0);
+}
+
+void TMainForm::ShowTrayMenu() {
+  POINT at{};
+  GetCursorPos(&at);
+  ShowToolsMenu(at, true);
+}
+
+void TMainForm::OptionsToolButtonDropDown() {
+  RECT button{};
+  SendMessageA(SearchToolBar, TB_GETRECT, idOptionsToolButton, reinterpret_cast<LPARAM>(&button));
+  POINT at{button.left, button.bottom};
+  ClientToScreen(SearchToolBar, &at);
+  ShowToolsMenu(at, false);
+}
+
+void TMainForm::OptionsToolButtonMouseMove() {
+  exitMenuVisible_ = false;
+}
+
+void TMainForm::ShowToolBarMenu(POINT at) {
+  CheckMenuItem(ToolBarPopupMenu.Get(), idDisplayCaptionsMenu,
+                MF_BYCOMMAND | (stored_.DisplayCaptions ? MF_CHECKED : MF_UNCHECKED));
+  TrackPopupMenu(ToolBarPopupMenu.Get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
+}
+
+void TMainForm::OptionsMenuClick() {
+  TOptionsForm form(*this, stored_, webMenu_);
+  form.AffinitySupported = MultiProcessor && WindowsVersion().Nt;
+  form.WebMenuFile = DataFolder + "webmenu.ini";
+  if (form.ShowModal(window_) != IDOK) return;
+  RegisterGlobalHotkey(Settings.Hotkey, ActivationHotkeyId, false);
+  RegisterGlobalHotkey(Settings.Hotkey, ActivationHotkeyId, true);
+  Engine->SetResultsDisplay(Settings.Results, stored_.DisplayIcons);
+  InvalidateRect(SearchToolBar, nullptr, TRUE);
+  SaveAll();
+}
+
+void TMainForm::SchedulerMenuClick() {
+  ShowSchedulerWindow(window_, schedules_, DataFolder);
+}
+
+void TMainForm::AffinityMenuClick() {
+  PruneLaunchedProcesses(LaunchedProcesses);
+  TProcessesForm form(AffinityContext());
+  form.ShowModal(window_);
+}
+
+void TMainForm::AboutMenuClick() {
+  TAboutForm form;
+  form.Version = "Version 1.6";
+  form.ShowModal(window_);
+}
+
+void TMainForm::ExitMenuClick() {
+  DestroyWindow(window_);
+}
+
+// Without captions the buttons show their pictures alone and the captions
+// become their tool tips.
+void TMainForm::DisplayCaptionsMenuClick() {
+  stored_.DisplayCaptions = !stored_.DisplayCaptions;
+  const int count = static_cast<int>(SendMessageA(SearchToolBar, TB_BUTTONCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    TBBUTTON button{};
+    SendMessageA(SearchToolBar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
+    if (button.fsStyle & BTNS_SEP) continue;
+    TBBUTTONINFOA info{};
+    info.cbSize = sizeof info;
+    info.dwMask = TBIF_STYLE;
+    info.fsStyle = stored_.DisplayCaptions ? static_cast<BYTE>(button.fsStyle | BTNS_SHOWTEXT)
+                                           : static_cast<BYTE>(button.fsStyle & ~BTNS_SHOWTEXT);
+    SendMessageA(SearchToolBar, TB_SETBUTTONINFOA, button.idCommand, reinterpret_cast<LPARAM>(&info));
+  }
+  LayoutControls();
+  InvalidateRect(SearchToolBar, nullptr, TRUE);
+  SetFocus(Edit);
+}
+
+void TMainForm::ColorSchemeChanged() {
+  for (HWND control : {SearchToolBar, NavigatePanel, Listbox}) InvalidateRect(control, nullptr, TRUE);
+}
+
+void TMainForm::ShadingChanged() {
+  InvalidateRect(Listbox, nullptr, TRUE);
+}
+
+void TMainForm::FontSizeChanged() {
+  InvalidateRect(SearchToolBar, nullptr, TRUE);
+  EditChange(true);
+}
+
+void TMainForm::WebMenuChanged() {
+  BuildWebPopupMenu();
+}
+
+}  // namespace tarvolin
