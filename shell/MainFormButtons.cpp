@@ -37,7 +37,7 @@ void Key(BYTE key, DWORD flags) {
 
 void TMainForm::CreateToolControls() {
   hintTips_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
-                              window_, nullptr, instance_, nullptr);
+                              Handle(), nullptr, instance_, nullptr);
   win::TWindow::RegisterClass("TToolPanel", reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   ToolPanel.Create({.ClassName = "TToolPanel",
                     .Style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
@@ -45,7 +45,7 @@ void TMainForm::CreateToolControls() {
                     .Y = 0,
                     .Width = ToolPanelWidth,
                     .Height = QuickSize,
-                    .Parent = window_,
+                    .Parent = Handle(),
                     .Id = idToolPanel});
 
   using TClick = void (TMainForm::*)();
@@ -106,7 +106,7 @@ void TMainForm::CreateToolControls() {
 void TMainForm::LayoutToolControls() {
   if (!ToolPanel.Handle()) return;
   RECT client{}, status{}, panel{};
-  GetClientRect(window_, &client);
+  GetClientRect(Handle(), &client);
   GetWindowRect(StatusBar, &status);
   const int height = status.bottom - status.top;
   SetWindowPos(ToolPanel.Handle(), nullptr, 0, client.bottom - height, ToolPanelWidth, height, SWP_NOZORDER);
@@ -137,7 +137,7 @@ void TMainForm::SetHint(HWND control, const std::string& hint) {
   TTTOOLINFOA tool{};
   tool.cbSize = sizeof tool;
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  tool.hwnd = window_;
+  tool.hwnd = Handle();
   tool.uId = reinterpret_cast<UINT_PTR>(control);
   SendMessageA(hintTips_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
   if (tip.empty()) return;

@@ -161,7 +161,7 @@ void TMainForm::BuildWebPopupMenu() {
 // The status bar shows what the checked command searches.
 void TMainForm::EnterWebMode() {
   if (editTag_ != 2) {
-    PostMessageA(window_, WM_SEARCH_CLEAR, 0, 0);
+    PostMessageA(Handle(), WM_SEARCH_CLEAR, 0, 0);
     SelectHistorySection("WebHistory");
     SetEditText("");
   }
@@ -193,7 +193,7 @@ void TMainForm::ShowWebMenu() {
   POINT at{button.left, button.bottom};
   ClientToScreen(SearchToolBar, &at);
   UINT command =
-      TrackPopupMenu(WebPopupMenu.Get(), TPM_RETURNCMD | TPM_LEFTBUTTON, at.x, at.y, 0, window_, nullptr);
+      TrackPopupMenu(WebPopupMenu.Get(), TPM_RETURNCMD | TPM_LEFTBUTTON, at.x, at.y, 0, Handle(), nullptr);
   if (command) WebCommandClick(static_cast<int>(command) - idWebCommandFirst);
   SetFocus(Edit);
 }
@@ -217,7 +217,7 @@ void TMainForm::CategoryButtonClick(int button) {
     SelectHistorySection(group == 1 ? "TaskHistory" : "History");
     SetEditText("");
     SetStatusText(SearchHint);
-    PostMessageA(window_, WM_SEARCH_CLEAR, 0, 0);
+    PostMessageA(Handle(), WM_SEARCH_CLEAR, 0, 0);
   } else {
     EditChange(true);
   }

@@ -10,7 +10,7 @@ namespace tarvolin {
 
 void TMainForm::StartTimer() {
   NextIndexRun = Engine->NextIndexTime(Settings.Interval);
-  SetTimer(window_, HousekeepingTimerId, TimerInterval, nullptr);
+  SetTimer(Handle(), HousekeepingTimerId, TimerInterval, nullptr);
 }
 
 TDateTime TMainForm::Now() const {

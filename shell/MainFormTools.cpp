@@ -54,6 +54,41 @@ void TMainForm::CreateToolsMenus() {
   }
 }
 
+// The messages of the timer, the indexing thread, the preview player and
+// the tool bar's buttons and menu.
+bool TMainForm::ToolsMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  result = 0;
+  switch (message) {
+    case WM_TIMER:
+      if (wParam != HousekeepingTimerId) return false;
+      TimerTimer();
+      return true;
+    case WM_INDEXING_STARTED:
+    case WM_INDEXING_ENDED: EnableIndexingMenus(message == WM_INDEXING_STARTED); return true;
+    case WM_PLAYER_STARTED: WMPlayerStarted(); return true;
+    case WM_PLAYER_ENDED: ShowMediaControls(false); return true;
+    case WM_CONTEXTMENU:
+      if (reinterpret_cast<HWND>(wParam) != SearchToolBar) return false;
+      ShowToolBarMenu(lParam);
+      return true;
+    case WM_NOTIFY: {
+      const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+      if (header.hwndFrom != SearchToolBar) return false;
+      if (header.code == TBN_DROPDOWN &&
+          reinterpret_cast<const NMTOOLBARA&>(header).iItem == idOptionsToolButton) {
+        OptionsToolButtonDropDown();
+        result = TBDDRET_DEFAULT;
+        return true;
+      }
+      if (header.code == TBN_HOTITEMCHANGE &&
+          reinterpret_cast<const NMTBHOTITEM&>(header).idNew == idOptionsToolButton)
+        OptionsToolButtonMouseMove();
+      return false;
+    }
+  }
+  return false;
+}
+
 bool TMainForm::ToolsCommand(int id) {
   switch (id) {
     case idOptionsMenu: OptionsMenuClick(); return true;
@@ -75,12 +110,12 @@ void TMainForm::ShowToolsMenu(POINT at, bool fromTray) {
   const HMENU menu = PopupMenu.Get();
   if (fromTray) {
     exitMenuVisible_ = true;
-    SetForegroundWindow(window_);
+    SetForegroundWindow(Handle());
   }
   ShowItem(menu, idAffinityMenu, MultiProcessor, AffinityMenuPosition, "Set Processor Affinity...");
   ShowItem(menu, idExitMenu, exitMenuVisible_, GetMenuItemCount(menu), "Exit");
-  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
-  PostMessageA(window_, WM_NULL, 0, 0);
+  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, Handle(), nullptr);
+  PostMessageA(Handle(), WM_NULL, 0, 0);
 }
 
 void TMainForm::ShowTrayMenu() {
@@ -101,17 +136,19 @@ void TMainForm::OptionsToolButtonMouseMove() {
   exitMenuVisible_ = false;
 }
 
-void TMainForm::ShowToolBarMenu(POINT at) {
+void TMainForm::ShowToolBarMenu(LPARAM position) {
+  POINT at{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+  if (position == -1) GetCursorPos(&at);
   CheckMenuItem(ToolBarPopupMenu.Get(), idDisplayCaptionsMenu,
                 MF_BYCOMMAND | (stored_.DisplayCaptions ? MF_CHECKED : MF_UNCHECKED));
-  TrackPopupMenu(ToolBarPopupMenu.Get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
+  TrackPopupMenu(ToolBarPopupMenu.Get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, Handle(), nullptr);
 }
 
 void TMainForm::OptionsMenuClick() {
   TOptionsForm form(*this, stored_, webMenu_);
   form.AffinitySupported = MultiProcessor && WindowsVersion().Nt;
   form.WebMenuFile = DataFolder + "webmenu.ini";
-  if (form.ShowModal(window_) != IDOK) return;
+  if (form.ShowModal(Handle()) != IDOK) return;
   RegisterGlobalHotkey(Settings.Hotkey, ActivationHotkeyId, false);
   RegisterGlobalHotkey(Settings.Hotkey, ActivationHotkeyId, true);
   Engine->SetResultsDisplay(Settings.Results, stored_.DisplayIcons);
@@ -120,23 +157,23 @@ void TMainForm::OptionsMenuClick() {
 }
 
 void TMainForm::SchedulerMenuClick() {
-  ShowSchedulerWindow(window_, schedules_, DataFolder);
+  ShowSchedulerWindow(Handle(), schedules_, DataFolder);
 }
 
 void TMainForm::AffinityMenuClick() {
   PruneLaunchedProcesses(LaunchedProcesses);
   TProcessesForm form(AffinityContext());
-  form.ShowModal(window_);
+  form.ShowModal(Handle());
 }
 
 void TMainForm::AboutMenuClick() {
   TAboutForm form;
   form.Version = "Version 1.6";
-  form.ShowModal(window_);
+  form.ShowModal(Handle());
 }
 
 void TMainForm::ExitMenuClick() {
-  DestroyWindow(window_);
+  DestroyWindow(Handle());
 }
 
 // Without captions the buttons show their pictures alone and the captions

@@ -99,16 +99,15 @@ extern const char* const SearchHint;
 // The Web button has no engine category.
 constexpr int ccWeb = -1;
 
-class TMainForm : private THistoryBox, private TOptionsHost, private TItemOpener {
+class TMainForm : public win::TWindow, private THistoryBox, private TOptionsHost, private TItemOpener {
  public:
   explicit TMainForm(TMainFormSeams seams = {});
-  ~TMainForm();
+  ~TMainForm() override;
   TMainForm(const TMainForm&) = delete;
   TMainForm& operator=(const TMainForm&) = delete;
 
   // Runs the creation steps; false when the window could not be made.
   bool Create(HINSTANCE instance);
-  HWND Handle() const noexcept { return window_; }
   HWND ApplicationWindow() const noexcept { return application_; }
 
   // Lifecycle and notification area.
@@ -124,16 +123,21 @@ class TMainForm : private THistoryBox, private TOptionsHost, private TItemOpener
   bool ExecuteFile(const std::string& fileName, const std::string& parameters, const std::string& idListPath,
                    const std::string& verb, bool askAffinity, bool notFromList);
 
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  bool OnCreate(const CREATESTRUCTA&) override;
+  void OnSize(UINT kind, int width, int height) override;
+  bool OnCommand(int id, int code, HWND control) override;
+  void OnDestroy() override;
+
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
-  static LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+  class TApplicationWindow;
   static LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                    DWORD_PTR data) noexcept;
   static LRESULT CALLBACK ListboxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                       DWORD_PTR data) noexcept;
   static LRESULT CALLBACK NavigatePanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                             DWORD_PTR data) noexcept;
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   // Lifecycle (MainFormLifecycle.cpp).
   void FormCreate();
@@ -226,11 +230,12 @@ class TMainForm : private THistoryBox, private TOptionsHost, private TItemOpener
 
   // Menus and dialogs (MainFormTools.cpp).
   void CreateToolsMenus();
+  bool ToolsMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   bool ToolsCommand(int id);
   void ShowToolsMenu(POINT at, bool fromTray);
   void OptionsToolButtonDropDown();
   void OptionsToolButtonMouseMove();
-  void ShowToolBarMenu(POINT at);
+  void ShowToolBarMenu(LPARAM position);
   void OptionsMenuClick();
   void SchedulerMenuClick();
   void AffinityMenuClick();
@@ -264,7 +269,7 @@ class TMainForm : private THistoryBox, private TOptionsHost, private TItemOpener
 
   TMainFormSeams seams_;
   HINSTANCE instance_ = nullptr;
-  HWND window_ = nullptr;
+  std::unique_ptr<TApplicationWindow> applicationWindow_;
   HWND application_ = nullptr;
   HWND SearchToolBar = nullptr;
   HWND Edit = nullptr;
