@@ -36,6 +36,14 @@ void Key(BYTE key, DWORD flags) {
 }  // namespace
 
 void TMainForm::CreateToolControls() {
+  // The status bar keeps the height it chose and from now on takes its
+  // place from the layout, beside the quick actions, not across them.
+  RECT status{};
+  GetWindowRect(StatusBar, &status);
+  SetWindowLongPtrA(StatusBar, GWL_STYLE,
+                    GetWindowLongPtrA(StatusBar, GWL_STYLE) | CCS_NOPARENTALIGN | CCS_NORESIZE);
+  SetWindowPos(StatusBar, nullptr, 0, 0, status.right - status.left, status.bottom - status.top,
+               SWP_NOZORDER | SWP_NOMOVE);
   hintTips_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
                               Handle(), nullptr, instance_, nullptr);
   win::TWindow::RegisterClass("TToolPanel", reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
