@@ -177,14 +177,15 @@ void TMainForm::ExitMenuClick() {
 }
 
 // Without captions the buttons show their pictures alone and the captions
-// become their tool tips.
+// become their tool tips. A button without a picture keeps its caption: it
+// would be an empty square otherwise.
 void TMainForm::DisplayCaptionsMenuClick() {
   stored_.DisplayCaptions = !stored_.DisplayCaptions;
   const int count = static_cast<int>(SendMessageA(SearchToolBar, TB_BUTTONCOUNT, 0, 0));
   for (int i = 0; i < count; ++i) {
     TBBUTTON button{};
     SendMessageA(SearchToolBar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
-    if (button.fsStyle & BTNS_SEP) continue;
+    if ((button.fsStyle & BTNS_SEP) || button.iBitmap == I_IMAGENONE) continue;
     TBBUTTONINFOA info{};
     info.cbSize = sizeof info;
     info.dwMask = TBIF_STYLE;

@@ -29,6 +29,10 @@ struct TMainFormTest {
   bool& TrayIconAdded() { return Form.TrayIconAdded; }
   HMENU Tools() { return Form.PopupMenu.Get(); }
   TScheduleList& Schedules() { return Form.schedules_; }
+  TLaunchedProcessList& Processes() { return Form.LaunchedProcesses; }
+  bool DisplayCaptions() { return Form.stored_.DisplayCaptions; }
+  HWND ToolBar() { return Form.SearchToolBar; }
+  HWND Edit() { return Form.Edit; }
   TOutlookBtn& TurnOff() { return Form.TurnOffButton; }
   TOutlookBtn& ShowDesk() { return Form.ShowDeskButton; }
   TOutlookBtn& Pause() { return Form.PauseButton; }
@@ -188,6 +192,26 @@ TEST_F(MainForm, AScheduledRunStartsOnTheFirstTickAtOrAfterItsTime) {
   EXPECT_DOUBLE_EQ(inside.NextIndexRun(), now_ + 5.0 / 24);
 }
 
+// Once a minute on the first tick at :30 or later, whatever the ticks' phase.
+TEST_F(MainForm, TheLaunchedProcessesArePrunedOnceAMinute) {
+  TMainFormTest inside = Inside();
+  auto addEnded = [&] {  // a handle that no process answers counts as ended
+    inside.Processes().Add("ended.exe", "", win::THandle(CreateEventA(nullptr, TRUE, TRUE, nullptr)), 1);
+  };
+  const struct {
+    int Minute, Second;
+    bool Pruned;
+  } ticks[] = {{0, 29, false}, {0, 31, true}, {0, 36, false}, {1, 1, false}, {1, 32, true}};
+  for (const auto& tick : ticks) {
+    addEnded();
+    const size_t before = inside.Processes().Entries().size();
+    now_ = EncodeDateTime(2026, 12, 12, 12, tick.Minute, tick.Second);
+    Tick();
+    EXPECT_EQ(inside.Processes().Entries().empty(), tick.Pruned) << tick.Minute << ":" << tick.Second;
+    EXPECT_EQ(inside.Processes().Entries().size(), tick.Pruned ? 0 : before);
+  }
+}
+
 TEST_F(MainForm, TheIndexingItemsFollowTheRuns) {
   TMainFormTest inside = Inside();
   EXPECT_TRUE(Enabled(inside.Tools(), idIndexNow1Menu));
@@ -281,6 +305,33 @@ TEST_F(MainForm, TurnOffWantsCtrlAndNeverForces) {
   ASSERT_EQ(TCalls::ExitFlags.size(), 1u);
   EXPECT_EQ(TCalls::ExitFlags[0] & (EWX_SHUTDOWN | EWX_POWEROFF), UINT(EWX_SHUTDOWN | EWX_POWEROFF));
   EXPECT_EQ(TCalls::ExitFlags[0] & EWX_FORCE, 0u);
+}
+
+TEST_F(MainForm, DisplayCaptionsSwitchesTheToolBarsCaptions) {
+  TMainFormTest inside = Inside();
+  ShowForm();
+  auto button = [&](int id) {
+    TBBUTTONINFOA info{};
+    info.cbSize = sizeof info;
+    info.dwMask = TBIF_STYLE | TBIF_IMAGE;
+    SendMessageA(inside.ToolBar(), TB_GETBUTTONINFOA, id, reinterpret_cast<LPARAM>(&info));
+    return info;
+  };
+  // A button without a picture keeps its caption, or it would be blank.
+  auto captionAsAsked = [&](int id) {
+    const TBBUTTONINFOA info = button(id);
+    const bool shown = (info.fsStyle & BTNS_SHOWTEXT) != 0;
+    return shown == (inside.DisplayCaptions() || info.iImage == I_IMAGENONE);
+  };
+  EXPECT_TRUE(inside.DisplayCaptions());
+  for (bool expected : {false, true}) {
+    Command(idDisplayCaptionsMenu);
+    EXPECT_EQ(inside.DisplayCaptions(), expected);
+    for (int id : {idSearchToolButton, idAppsToolButton, idOptionsToolButton})
+      EXPECT_TRUE(captionAsAsked(id)) << id;
+    const HWND focus = GetFocus();
+    EXPECT_TRUE(focus == inside.Edit() || IsChild(inside.Edit(), focus));  // back in the search box
+  }
 }
 
 // The keys the system saw, as a low-level hook gets them.
