@@ -44,8 +44,8 @@ void TMainForm::CreateToolControls() {
                     GetWindowLongPtrA(StatusBar, GWL_STYLE) | CCS_NOPARENTALIGN | CCS_NORESIZE);
   SetWindowPos(StatusBar, nullptr, 0, 0, status.right - status.left, status.bottom - status.top,
                SWP_NOZORDER | SWP_NOMOVE);
-  hintTips_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
-                              Handle(), nullptr, instance_, nullptr);
+  buttonTips_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
+                                Handle(), nullptr, instance_, nullptr);
   win::TWindow::RegisterClass("TToolPanel", reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   ToolPanel.Create({.ClassName = "TToolPanel",
                     .Style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
@@ -92,7 +92,7 @@ void TMainForm::CreateToolControls() {
     button.SetStyle(BStyle::bsMSOffice);
     button.SetBitmap(Glyph(b.Glyph));
     if (b.Click) button.OnClick = [this, click = b.Click] { (this->*click)(); };
-    SetHint(button.Handle(), b.Hint);
+    SetButtonHint(button.Handle(), b.Hint);
   };
   for (const TPictureButton& b : quick) make(b, ToolPanel.Handle(), 0, QuickSize);
   MPBevel = CreateWindowExA(0, "STATIC", nullptr, WS_CHILD | SS_ETCHEDVERT, 0, 0, 2, MediaSize, NavigatePanel,
@@ -137,33 +137,33 @@ void TMainForm::LayoutToolControls() {
 
 // A hint is "short|long": the short part is the tool tip, the long part goes
 // to the status bar while the mouse is on the control.
-void TMainForm::SetHint(HWND control, const std::string& hint) {
-  const bool known = hints_.count(control) != 0;
-  hints_[control] = hint;
-  if (!known) SetWindowSubclass(control, HintProc, 1, reinterpret_cast<DWORD_PTR>(this));
+void TMainForm::SetButtonHint(HWND control, const std::string& hint) {
+  const bool known = buttonHints_.count(control) != 0;
+  buttonHints_[control] = hint;
+  if (!known) SetWindowSubclass(control, ButtonHintProc, 1, reinterpret_cast<DWORD_PTR>(this));
   std::string tip = hint.substr(0, hint.find('|'));
   TTTOOLINFOA tool{};
   tool.cbSize = sizeof tool;
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
   tool.hwnd = Handle();
   tool.uId = reinterpret_cast<UINT_PTR>(control);
-  SendMessageA(hintTips_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageA(buttonTips_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
   if (tip.empty()) return;
   tool.lpszText = tip.data();
-  SendMessageA(hintTips_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageA(buttonTips_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-LRESULT CALLBACK TMainForm::HintProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                     DWORD_PTR data) noexcept {
+LRESULT CALLBACK TMainForm::ButtonHintProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                           DWORD_PTR data) noexcept {
   try {
     auto* form = reinterpret_cast<TMainForm*>(data);
     if (message == WM_MOUSEMOVE) {
-      const std::string& hint = form->hints_[window];
+      const std::string& hint = form->buttonHints_[window];
       const size_t bar = hint.find('|');
       form->SetStatusText(bar == std::string::npos ? hint : hint.substr(bar + 1));
     } else if (message == WM_NCDESTROY) {
-      form->hints_.erase(window);
-      RemoveWindowSubclass(window, HintProc, 1);
+      form->buttonHints_.erase(window);
+      RemoveWindowSubclass(window, ButtonHintProc, 1);
     }
   } catch (...) {
   }
@@ -208,12 +208,12 @@ void TMainForm::PauseButtonClick(bool fromButton) {
     if (player) SendMessageA(player, WM_PLAYER_PAUSE, 0, 0);
     PauseButton.SetBitmap(Glyph("Play"));
     PauseButtonTag = 1;
-    SetHint(PauseButton.Handle(), PlayHint);
+    SetButtonHint(PauseButton.Handle(), PlayHint);
   } else {
     if (fromButton && player) SendMessageA(player, WM_PLAYER_RESUME, 0, 0);
     PauseButton.SetBitmap(Glyph("Pause"));
     PauseButtonTag = 0;
-    SetHint(PauseButton.Handle(), PauseHint);
+    SetButtonHint(PauseButton.Handle(), PauseHint);
   }
 }
 

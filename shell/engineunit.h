@@ -251,9 +251,9 @@ class TMainForm : public win::TWindow, private THistoryBox, private TOptionsHost
   // Quick-action and media buttons (MainFormButtons.cpp).
   void CreateToolControls();
   void LayoutToolControls();
-  void SetHint(HWND control, const std::string& hint);
-  static LRESULT CALLBACK HintProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                   DWORD_PTR data) noexcept;
+  void SetButtonHint(HWND control, const std::string& hint);
+  static LRESULT CALLBACK ButtonHintProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                         DWORD_PTR data) noexcept;
   void ShowDeskButtonClick();
   void LockButtonClick();
   void StandByMonitorButtonClick();
@@ -324,8 +324,8 @@ class TMainForm : public win::TWindow, private THistoryBox, private TOptionsHost
   TOutlookBtn PauseButton, StopButton, VolumeDownButton, VolumeUpButton;
   HWND MPBevel = nullptr;
   int PauseButtonTag = 0;  // 0: playing, the button offers Pause; 1: paused, it offers Play
-  HWND hintTips_ = nullptr;
-  std::map<HWND, std::string> hints_;  // "short|long", as the controls show them
+  HWND buttonTips_ = nullptr;
+  std::map<HWND, std::string> buttonHints_;  // "short|long", as the controls show them
 
   friend struct TMainFormTest;
 };

@@ -38,7 +38,7 @@ struct TMainFormTest {
   TOutlookBtn& Pause() { return Form.PauseButton; }
   TOutlookBtn& Stop() { return Form.StopButton; }
   int PauseTag() { return Form.PauseButtonTag; }
-  std::string Hint(HWND control) { return Form.hints_[control]; }
+  std::string Hint(HWND control) { return Form.buttonHints_[control]; }
   void ShowToolsMenu(bool fromTray) { Form.ShowToolsMenu({100, 100}, fromTray); }
   void ToolBarHot(int id) {
     NMTBHOTITEM hot{};
