@@ -14,10 +14,13 @@
 #include "TempFolder.h"
 #include "controls/ControlTestSupport.h"
 #include "engine/CatalogFixture.h"
+#include "media/MediaPlayer.h"
+#include "media/MediaSamples.h"
 #include "scheduler/ScheduleSamples.h"
 #include "scheduler/ScheduleTime.h"
 #include "shell/engineunit.h"
 #include "tasks/SystemCalls.h"
+#include "win/Guards.h"
 #include "win/Messages.h"
 
 namespace tarvolin {
@@ -367,11 +370,21 @@ bool ShowsPlay(TOutlookBtn& button) {
   return GetGValue(c) > GetBValue(c);
 }
 
+// A real player on a play list of two tones. The form does not know this
+// player as its own, so the Pause click leaves it playing and the second
+// file comes as it would after a resume.
 TEST_F(MainForm, TheMediaButtonsFollowThePreview) {
   TMainFormTest inside = Inside();
   ShowForm();
   EXPECT_FALSE(IsWindowVisible(inside.Pause().Handle()));
-  PostMessageA(form_->Handle(), WM_PLAYER_STARTED, 0, 0);
+  win::TComInitialization com;
+  test::WriteWav(folder_.Path("one.wav"), 3000);
+  test::WriteWav(folder_.Path("two.wav"), 500);
+  const std::string list = "one.wav\r\ntwo.wav\r\n";
+  test::WriteFileBytes(folder_.Path("list.m3u"), std::vector<uint8_t>(list.begin(), list.end()));
+  bool created = false;
+  media::TMediaPlayerForm::Open(nullptr, folder_.Path("list.m3u"), form_->Handle(), 100, 300, 3, created);
+  ASSERT_TRUE(created);
   ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(inside.Pause().Handle()); }));
   EXPECT_TRUE(IsWindowVisible(inside.Stop().Handle()));
   EXPECT_FALSE(ShowsPlay(inside.Pause()));
@@ -383,15 +396,15 @@ TEST_F(MainForm, TheMediaButtonsFollowThePreview) {
   EXPECT_EQ(inside.Hint(inside.Pause().Handle()), "Play|Play the audio or video");
   test::SavePng(test::CaptureWindow(form_->Handle(), false), test::ScreenshotFile("MainFormPaused"));
 
-  PostMessageA(form_->Handle(), WM_PLAYER_STARTED, 0, 0);  // the play list's next file
-  ASSERT_TRUE(PumpUntil([&] { return inside.PauseTag() == 0; }));
+  ASSERT_TRUE(PumpUntil([&] { return inside.PauseTag() == 0; }));  // the second file
   UpdateWindow(inside.Pause().Handle());
   EXPECT_FALSE(ShowsPlay(inside.Pause()));
   EXPECT_EQ(inside.Hint(inside.Pause().Handle()), "Pause|Pause the audio or video");
+  EXPECT_TRUE(IsWindowVisible(inside.Pause().Handle()));
 
-  PostMessageA(form_->Handle(), WM_PLAYER_ENDED, 0, 0);
-  ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(inside.Pause().Handle()); }));
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(inside.Pause().Handle()); }));  // the list's end
   EXPECT_FALSE(IsWindowVisible(inside.Stop().Handle()));
+  EXPECT_FALSE(media::MediaPlayerActive);
 }
 
 }  // namespace
