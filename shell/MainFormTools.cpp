@@ -48,10 +48,7 @@ void TMainForm::CreateToolsMenus() {
 
   ToolBarPopupMenu.Reset(CreatePopupMenu());
   AppendMenuA(ToolBarPopupMenu.Get(), MF_STRING, idDisplayCaptionsMenu, "Display Captions");
-  if (!stored_.DisplayCaptions) {
-    stored_.DisplayCaptions = true;
-    DisplayCaptionsMenuClick();
-  }
+  if (!stored_.DisplayCaptions) ShowToolBarCaptions(false);
 }
 
 // The messages of the timer, the indexing thread, the preview player and
@@ -176,11 +173,16 @@ void TMainForm::ExitMenuClick() {
   DestroyWindow(Handle());
 }
 
+void TMainForm::DisplayCaptionsMenuClick() {
+  ShowToolBarCaptions(!stored_.DisplayCaptions);
+  SetFocus(Edit);
+}
+
 // Without captions the buttons show their pictures alone and the captions
 // become their tool tips. A button without a picture keeps its caption: it
 // would be an empty square otherwise.
-void TMainForm::DisplayCaptionsMenuClick() {
-  stored_.DisplayCaptions = !stored_.DisplayCaptions;
+void TMainForm::ShowToolBarCaptions(bool show) {
+  stored_.DisplayCaptions = show;
   const int count = static_cast<int>(SendMessageA(SearchToolBar, TB_BUTTONCOUNT, 0, 0));
   for (int i = 0; i < count; ++i) {
     TBBUTTON button{};
@@ -189,13 +191,12 @@ void TMainForm::DisplayCaptionsMenuClick() {
     TBBUTTONINFOA info{};
     info.cbSize = sizeof info;
     info.dwMask = TBIF_STYLE;
-    info.fsStyle = stored_.DisplayCaptions ? static_cast<BYTE>(button.fsStyle | BTNS_SHOWTEXT)
-                                           : static_cast<BYTE>(button.fsStyle & ~BTNS_SHOWTEXT);
+    info.fsStyle = show ? static_cast<BYTE>(button.fsStyle | BTNS_SHOWTEXT)
+                        : static_cast<BYTE>(button.fsStyle & ~BTNS_SHOWTEXT);
     SendMessageA(SearchToolBar, TB_SETBUTTONINFOA, button.idCommand, reinterpret_cast<LPARAM>(&info));
   }
   LayoutControls();
   InvalidateRect(SearchToolBar, nullptr, TRUE);
-  SetFocus(Edit);
 }
 
 void TMainForm::ColorSchemeChanged() {

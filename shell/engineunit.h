@@ -242,6 +242,7 @@ class TMainForm : public win::TWindow, private THistoryBox, private TOptionsHost
   void AboutMenuClick();
   void ExitMenuClick();
   void DisplayCaptionsMenuClick();
+  void ShowToolBarCaptions(bool show);
   void ColorSchemeChanged() override;
   void ShadingChanged() override;
   void FontSizeChanged() override;
