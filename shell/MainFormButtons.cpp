@@ -86,18 +86,19 @@ void TMainForm::CreateToolControls() {
       {&TMainForm::VolumeUpButton, idVolumeUpButton, "VolumeUp", "Volume Up|Turn up the volume",
        &TMainForm::VolumeUpButtonClick},
   };
-  auto make = [this](const TPictureButton& b, HWND parent, int x, int size) {
+  // Placed by the layout.
+  auto make = [this](const TPictureButton& b, HWND parent, int size) {
     TOutlookBtn& button = this->*b.Button;
-    button.Create(parent, b.Id, x, 0, size, size);
+    button.Create(parent, b.Id, 0, 0, size, size);
     button.SetStyle(BStyle::bsMSOffice);
     button.SetBitmap(Glyph(b.Glyph));
     if (b.Click) button.OnClick = [this, click = b.Click] { (this->*click)(); };
     SetButtonHint(button.Handle(), b.Hint);
   };
-  for (const TPictureButton& b : quick) make(b, ToolPanel.Handle(), 0, QuickSize);
+  for (const TPictureButton& b : quick) make(b, ToolPanel.Handle(), QuickSize);
   MPBevel = CreateWindowExA(0, "STATIC", nullptr, WS_CHILD | SS_ETCHEDVERT, 0, 0, 2, MediaSize, NavigatePanel,
                             nullptr, instance_, nullptr);
-  for (const TPictureButton& b : media) make(b, NavigatePanel, 0, MediaSize);
+  for (const TPictureButton& b : media) make(b, NavigatePanel, MediaSize);
   PauseButton.OnClick = [this] { PauseButtonClick(true); };
   ShowMediaControls(false);
 
