@@ -10,12 +10,18 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko installers: the program needs neither.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
+# True when an X server answers on display :$1. A socket alone proves
+# nothing: a server killed from outside leaves its socket behind.
+tarvolin_display_alive() {
+  [ -S "/tmp/.X11-unix/X$1" ] && DISPLAY=":$1" timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1
+}
+
 # Starts Xvfb on a free display unless one is known to work.
 tarvolin_display_up() {
   local file=$WINEPREFIX.display n
   if [ -z "${DISPLAY:-}" ] && [ -f "$file" ]; then
     n=$(cat "$file")
-    [ -S "/tmp/.X11-unix/X$n" ] && export DISPLAY=":$n"
+    tarvolin_display_alive "$n" && export DISPLAY=":$n"
   fi
   [ -n "${DISPLAY:-}" ] && return 0
   for n in $(seq 90 130); do

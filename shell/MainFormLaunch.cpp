@@ -113,11 +113,11 @@ void TMainForm::OpenConsoleProgram(const std::string& path) {
     return;
   }
   std::string error = SystemErrorText(GetLastError());
-  SystemCalls().MessageBoxA(window_, error.c_str(), ComspecPath.c_str(), MB_ICONERROR | MB_SYSTEMMODAL);
+  SystemCalls().MessageBoxA(Handle(), error.c_str(), ComspecPath.c_str(), MB_ICONERROR | MB_SYSTEMMODAL);
 }
 
 TAffinityContext TMainForm::AffinityContext() {
-  return {MultiProcessor, Settings.SetAffinity, Settings.ReserveCPU, &LaunchedProcesses, window_};
+  return {MultiProcessor, Settings.SetAffinity, Settings.ReserveCPU, &LaunchedProcesses, Handle()};
 }
 
 bool TMainForm::ExecuteFile(const std::string& fileName, const std::string& parameters,
@@ -134,7 +134,7 @@ bool TMainForm::ExecuteFile(const std::string& fileName, const std::string& para
   TIdList list;
   std::string folder = FolderOf(fileName);
   if (!idListPath.empty()) {
-    list = ParseShellPath(window_, idListPath);
+    list = ParseShellPath(Handle(), idListPath);
     info.fMask = SEE_MASK_INVOKEIDLIST;
     info.lpIDList = list.get();
   } else {
@@ -146,7 +146,7 @@ bool TMainForm::ExecuteFile(const std::string& fileName, const std::string& para
       info.lpDirectory = folder.c_str();
   }
   if (MultiProcessor) info.fMask |= SEE_MASK_NOCLOSEPROCESS;
-  info.hwnd = window_;
+  info.hwnd = Handle();
   info.nShow = SW_SHOWNORMAL;
   info.lpVerb = verb.empty() ? nullptr : verb.c_str();
   if (!SystemCalls().ShellExecuteExA(&info)) return false;
@@ -186,7 +186,7 @@ void TMainForm::WMDropFiles(HDROP drop) {
 // IContextMenu2 draws the shell's own submenus (Send To, Open With) while
 // the menu is tracked; the window hands it the menu messages meanwhile.
 void TMainForm::ShowShellContextMenu(const std::string& path, int x, int y) {
-  ComPtr<IContextMenu> menu = GetShellContextMenu(window_, path);
+  ComPtr<IContextMenu> menu = GetShellContextMenu(Handle(), path);
   if (!menu) return;
   win::TMenu popup(CreatePopupMenu());
   if (FAILED(menu->QueryContextMenu(popup.Get(), 0, 1, 0x7FFF, CMF_EXPLORE | CMF_CANRENAME))) return;
@@ -196,12 +196,12 @@ void TMainForm::ShowShellContextMenu(const std::string& path, int x, int y) {
   ClientToScreen(Listbox, &at);
   ContextMenu2 = menu2.Get();
   UINT command =
-      TrackPopupMenu(popup.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
+      TrackPopupMenu(popup.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, Handle(), nullptr);
   ContextMenu2 = nullptr;
   if (command == 0) return;
   CMINVOKECOMMANDINFO invoke{};
   invoke.cbSize = sizeof invoke;
-  invoke.hwnd = window_;
+  invoke.hwnd = Handle();
   invoke.lpVerb = MAKEINTRESOURCEA(command - 1);
   invoke.nShow = SW_SHOWNORMAL;
   menu->InvokeCommand(&invoke);

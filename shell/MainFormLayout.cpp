@@ -33,6 +33,8 @@ const TToolButton ToolButtons[] = {
     {idWEBToolButton, "&Web", BTNS_CHECKGROUP, TBSTATE_ENABLED},
     {0, nullptr, BTNS_SEP, 0},
     {idHideToolButton, "&Hide", BTNS_CHECK, TBSTATE_ENABLED},
+    {0, nullptr, BTNS_SEP, 0},
+    {idOptionsToolButton, "T&ools", BTNS_WHOLEDROPDOWN, TBSTATE_ENABLED},
 };
 
 // A quick second click on a page button is a double click: it would ask for
@@ -64,7 +66,7 @@ void TMainForm::CreateControls() {
       CreateFontA(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, "Tahoma"));
 
   SearchToolBar =
-      Child(window_, 0, TOOLBARCLASSNAMEA, nullptr,
+      Child(Handle(), 0, TOOLBARCLASSNAMEA, nullptr,
             TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_WRAPABLE | CCS_NODIVIDER | CCS_TOP | TBSTYLE_TOOLTIPS,
             idSearchToolBar);
   SendMessageA(SearchToolBar, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), 0);
@@ -76,7 +78,7 @@ void TMainForm::CreateControls() {
   EditBox = FindWindowExA(Edit, nullptr, "EDIT", nullptr);
   SetWindowSubclass(EditBox, EditProc, 1, reinterpret_cast<DWORD_PTR>(this));
 
-  NavigatePanel = Child(window_, WS_EX_STATICEDGE, "STATIC", nullptr, SS_OWNERDRAW, idNavigatePanel);
+  NavigatePanel = Child(Handle(), WS_EX_STATICEDGE, "STATIC", nullptr, SS_OWNERDRAW, idNavigatePanel);
   SetWindowSubclass(NavigatePanel, NavigatePanelProc, 1, reinterpret_cast<DWORD_PTR>(this));
   ScheduleSelected = Child(NavigatePanel, 0, "BUTTON", "+", BS_PUSHBUTTON | WS_DISABLED, idScheduleSelected);
   NavigatePrevious = Child(NavigatePanel, 0, "BUTTON", "<", BS_PUSHBUTTON | WS_DISABLED, idNavigatePrevious);
@@ -86,19 +88,20 @@ void TMainForm::CreateControls() {
   SetWindowSubclass(NavigatePrevious, PageButtonProc, 1, 0);
   SetWindowSubclass(NavigateNext, PageButtonProc, 1, 0);
 
-  Listbox = Child(window_, 0, "LISTBOX", nullptr,
+  Listbox = Child(Handle(), 0, "LISTBOX", nullptr,
                   LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL,
                   idListbox);
   SetWindowSubclass(Listbox, ListboxProc, 1, reinterpret_cast<DWORD_PTR>(this));
 
-  StatusBar = Child(window_, 0, STATUSCLASSNAMEA, nullptr, SBARS_SIZEGRIP, idStatusBar);
+  StatusBar = Child(Handle(), 0, STATUSCLASSNAMEA, nullptr, SBARS_SIZEGRIP, idStatusBar);
   SendMessageA(StatusBar, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), 0);
   SetStatusText(SearchHint);
 
   int width = GetSystemMetrics(SM_CXSCREEN) / 2;
   int height = GetSystemMetrics(SM_CYSCREEN) / 2;
-  SetWindowPos(window_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+  SetWindowPos(Handle(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
                (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  CreateToolControls();
   LayoutControls();
 }
 
@@ -121,7 +124,7 @@ void TMainForm::AddToolButtons() {
 void TMainForm::LayoutControls() {
   if (!SearchToolBar) return;
   RECT client{};
-  GetClientRect(window_, &client);
+  GetClientRect(Handle(), &client);
   SendMessageA(SearchToolBar, TB_AUTOSIZE, 0, 0);
   RECT bar{};
   GetWindowRect(SearchToolBar, &bar);
@@ -142,6 +145,7 @@ void TMainForm::LayoutControls() {
   SetWindowPos(ScheduleSelected, nullptr, 2, 1, 22, 22, SWP_NOZORDER);
   int listTop = top + NavigateHeight;
   SetWindowPos(Listbox, nullptr, 0, listTop, width, client.bottom - listTop - statusHeight, SWP_NOZORDER);
+  LayoutToolControls();
 }
 
 void TMainForm::DrawNavigatePanel(HDC dc) {
@@ -175,7 +179,8 @@ LRESULT CALLBACK TMainForm::NavigatePanelProc(HWND window, UINT message, WPARAM 
         return 0;
       }
       case WM_ERASEBKGND: return 1;
-      case WM_COMMAND: return SendMessageA(form->window_, message, wParam, lParam);
+      case WM_PRINTCLIENT: form->DrawNavigatePanel(reinterpret_cast<HDC>(wParam)); return 0;
+      case WM_COMMAND: return SendMessageA(form->Handle(), message, wParam, lParam);
     }
   } catch (...) {
   }

@@ -20,11 +20,6 @@ namespace {
 
 constexpr const char* MainFormClass = "TMainForm";
 constexpr const char* ApplicationClass = "TApplication";
-constexpr UINT_PTR TimerId = 1;
-
-TMainForm* FormOf(HWND window) {
-  return reinterpret_cast<TMainForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-}
 
 void CopyText(char* field, size_t size, const std::string& text) {
   lstrcpynA(field, text.c_str(), static_cast<int>(size));
@@ -76,81 +71,102 @@ DWORD TrayDataSize() {
   return NOTIFYICONDATAA_V2_SIZE;
 }
 
-TMainForm::TMainForm() = default;
+// The application's own window owns every form and carries the title a
+// second instance looks for; it never shows. Its activation is the
+// program's: losing it may hide the main window.
+class TMainForm::TApplicationWindow : public win::TWindow {
+ public:
+  explicit TApplicationWindow(TMainForm& form) : form_(form) {}
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_ACTIVATEAPP) form_.AppActivate(wParam != 0);
+    return win::TWindow::HandleMessage(message, wParam, lParam);
+  }
+
+ private:
+  TMainForm& form_;
+};
+
+TMainForm::TMainForm(TMainFormSeams seams) : seams_(std::move(seams)) {}
 
 TMainForm::~TMainForm() {
-  if (window_) DestroyWindow(window_);
-  if (application_) DestroyWindow(application_);
+  Destroy();
+  applicationWindow_.reset();
 }
 
 bool TMainForm::Create(HINSTANCE instance) {
   instance_ = instance;
-  WNDCLASSEXA cls{};
-  cls.cbSize = sizeof cls;
-  cls.hInstance = instance;
-  cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  cls.hIcon = static_cast<HICON>(LoadImageA(instance, "Rocket_16", IMAGE_ICON, 16, 16, LR_SHARED));
-  cls.lpfnWndProc = ApplicationProc;
-  cls.lpszClassName = ApplicationClass;
-  RegisterClassExA(&cls);
-  cls.lpfnWndProc = WindowProc;
-  cls.lpszClassName = MainFormClass;
-  cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  cls.style = CS_DBLCLKS;
-  RegisterClassExA(&cls);
+  HICON icon = static_cast<HICON>(LoadImageA(instance, "Rocket_16", IMAGE_ICON, 16, 16, LR_SHARED));
+  if (!RegisterClass(ApplicationClass, nullptr, 0, icon) ||
+      !RegisterClass(MainFormClass, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), CS_DBLCLKS, icon))
+    return false;
 
-  // The application's own window owns every form and carries the title a
-  // second instance looks for; it never shows.
-  application_ = CreateWindowExA(WS_EX_APPWINDOW, ApplicationClass, "Tarvolin", WS_POPUP, 0, 0, 0, 0, nullptr,
-                                 nullptr, instance, nullptr);
-  if (!application_) return false;
-  SetWindowLongPtrA(application_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  applicationWindow_ = std::make_unique<TApplicationWindow>(*this);
+  win::TCreateParams application;
+  application.ClassName = ApplicationClass;
+  application.Title = "Tarvolin";
+  application.Style = WS_POPUP;
+  application.ExStyle = WS_EX_APPWINDOW;
+  application.X = application.Y = application.Width = application.Height = 0;
+  if (!applicationWindow_->Create(application)) return false;
+  application_ = applicationWindow_->Handle();
   SetOwnerWindow(application_);
 
-  window_ = CreateWindowExA(WS_EX_APPWINDOW, MainFormClass, "Tarvolin", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                            CW_USEDEFAULT, CW_USEDEFAULT, 797, 583, application_, nullptr, instance, this);
-  return window_ != nullptr;
+  win::TCreateParams main;
+  main.ClassName = MainFormClass;
+  main.Title = "Tarvolin";
+  main.Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+  main.ExStyle = WS_EX_APPWINDOW;
+  main.Width = 797;
+  main.Height = 583;
+  main.Parent = application_;
+  return win::TWindow::Create(main);
 }
 
-LRESULT CALLBACK TMainForm::ApplicationProc(HWND window, UINT message, WPARAM wParam,
-                                            LPARAM lParam) noexcept {
-  if (message == WM_ACTIVATEAPP)
-    if (TMainForm* form = FormOf(window)) {
-      try {
-        form->AppActivate(wParam != 0);
-      } catch (...) {
-      }
-    }
-  return DefWindowProcA(window, message, wParam, lParam);
+bool TMainForm::OnCreate(const CREATESTRUCTA&) {
+  FormCreate();
+  return true;
 }
 
-LRESULT CALLBACK TMainForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-  if (message == WM_NCCREATE) {
-    auto* form = static_cast<TMainForm*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-    form->window_ = window;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+void TMainForm::OnSize(UINT, int, int) {
+  LayoutControls();
+}
+
+void TMainForm::OnDestroy() {
+  FormDestroy();
+  PostQuitMessage(0);
+}
+
+bool TMainForm::OnCommand(int id, int code, HWND) {
+  if (ToolsCommand(id)) return true;
+  switch (id) {
+    case idSearchToolButton: SearchToolButtonClick(); return true;
+    case idAppsToolButton:
+    case idDocsToolButton:
+    case idTasksToolButton:
+    case idAllToolButton:
+    case idWEBToolButton: CategoryButtonClick(id); return true;
+    case idHideToolButton: HideToolButtonClick(); return true;
+    case idNavigateNext: NavigateClick(true); return true;
+    case idNavigatePrevious: NavigateClick(false); return true;
+    case idEdit:
+      if (code == CBN_EDITCHANGE) EditChange(false);
+      return true;
+    case idListbox:
+      if (code == LBN_DBLCLK) ListboxDblClick();
+      return true;
   }
-  TMainForm* form = FormOf(window);
-  if (!form) return DefWindowProcA(window, message, wParam, lParam);
-  try {
-    LRESULT result = form->HandleMessage(message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-      SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-      form->window_ = nullptr;
-    }
-    return result;
-  } catch (...) {
-    return DefWindowProcA(window, message, wParam, lParam);
+  if (id >= idWebCommandFirst && id <= idWebCommandLast) {
+    WebCommandClick(id - idWebCommandFirst);
+    return true;
   }
+  return false;
 }
 
 LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT result = 0; ToolsMessage(message, wParam, lParam, result)) return result;
   switch (message) {
-    case WM_CREATE: FormCreate(); return 0;
-    case WM_DESTROY:
-      FormDestroy();
-      PostQuitMessage(0);
-      return 0;
     case WM_TARVOLIN_ACTIVATE: ShowMainWindow(); return 0;
     case WM_TARVOLIN_TRAYICON: WMTrayIcon(lParam); return 0;
     case WM_HOTKEY: WMHotKey(wParam); return 0;
@@ -159,7 +175,7 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       if (WMActivate(wParam)) return 0;
       break;
-    case WM_CLOSE: DestroyWindow(window_); return 0;
+    case WM_CLOSE: DestroyWindow(Handle()); return 0;
     case WM_QUERYENDSESSION: SaveAll(); return TRUE;
     case WM_ENDSESSION:
       if (wParam) SaveAll();
@@ -170,41 +186,7 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       ShowTrayBalloon("Tarvolin Info", info->Text, (lParam & 0xFF) != 0);
       return 0;
     }
-    case WM_INDEXING_STARTED:
-    case WM_INDEXING_ENDED: return 0;
-    case WM_TIMER: {
-      if (!TrayIconAdded) TrayIconAdded = AddTrayIcon();
-      SYSTEMTIME now;
-      GetLocalTime(&now);
-      if (now.wSecond == 30) PruneLaunchedProcesses(LaunchedProcesses);
-      return 0;
-    }
-    case WM_SIZE: LayoutControls(); return 0;
     case WM_SETFOCUS: SetFocus(Edit); return 0;
-    case WM_COMMAND:
-      switch (LOWORD(wParam)) {
-        case idExitMenu: DestroyWindow(window_); return 0;
-        case idSearchToolButton: SearchToolButtonClick(); return 0;
-        case idAppsToolButton:
-        case idDocsToolButton:
-        case idTasksToolButton:
-        case idAllToolButton:
-        case idWEBToolButton: CategoryButtonClick(LOWORD(wParam)); return 0;
-        case idHideToolButton: HideToolButtonClick(); return 0;
-        case idNavigateNext: NavigateClick(true); return 0;
-        case idNavigatePrevious: NavigateClick(false); return 0;
-        case idEdit:
-          if (HIWORD(wParam) == CBN_EDITCHANGE) EditChange(false);
-          return 0;
-        case idListbox:
-          if (HIWORD(wParam) == LBN_DBLCLK) ListboxDblClick();
-          return 0;
-      }
-      if (LOWORD(wParam) >= idWebCommandFirst && LOWORD(wParam) <= idWebCommandLast) {
-        WebCommandClick(LOWORD(wParam) - idWebCommandFirst);
-        return 0;
-      }
-      break;
     case WM_MEASUREITEM:
       if (wParam == idListbox) {
         MeasureResult(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
@@ -240,7 +222,7 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC: return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
   }
   if (message == TaskbarCreatedMessage && TaskbarCreatedMessage != 0) TrayIconAdded = AddTrayIcon();
-  return DefWindowProcA(window_, message, wParam, lParam);
+  return win::TWindow::HandleMessage(message, wParam, lParam);
 }
 
 // The creation steps, in the order that lets each one use the ones before.
@@ -248,7 +230,7 @@ void TMainForm::FormCreate() {
   LONG_PTR style = GetWindowLongPtrA(application_, GWL_EXSTYLE);
   SetWindowLongPtrA(application_, GWL_EXSTYLE, (style & ~WS_EX_APPWINDOW) | WS_EX_TOOLWINDOW);
   SetErrorMode(SEM_FAILCRITICALERRORS);
-  DataFolder = GetDataFolder(CSIDL_LOCAL_APPDATA);
+  DataFolder = seams_.DataFolder.empty() ? GetDataFolder(CSIDL_LOCAL_APPDATA) : seams_.DataFolder;
   HoverIndex = -1;
   char comspec[261] = {};
   GetEnvironmentVariableA("Comspec", comspec, sizeof comspec);
@@ -256,10 +238,12 @@ void TMainForm::FormCreate() {
   CreateControls();
   LoadSettings();
   LoadWebMenu();
+  CreateToolsMenus();
   SelectHistorySection("History");
   RegisterGlobalHotkey(Settings.Hotkey, ActivationHotkeyId, true);
   TaskbarCreatedMessage = RegisterWindowMessageA("TaskbarCreated");
-  Engine = std::make_unique<TSearchEngine>(DataFolder, window_, stored_.DisplayIcons, Settings.Results);
+  Engine = std::make_unique<TSearchEngine>(DataFolder, Handle(), stored_.DisplayIcons, Settings.Results,
+                                           seams_.IndexingFactory);
   SYSTEM_INFO system{};
   GetSystemInfo(&system);
   MultiProcessor = system.dwNumberOfProcessors > 1 && WindowsVersion().Nt;
@@ -267,24 +251,24 @@ void TMainForm::FormCreate() {
     DWORD_PTR processMask = 0;
     GetProcessAffinity(GetCurrentProcess(), processMask, SystemAffinityMask);
   }
-  DragAcceptFiles(window_, TRUE);
+  DragAcceptFiles(Handle(), TRUE);
   TrayIcon = static_cast<HICON>(LoadImageA(instance_, "Rocket_16", IMAGE_ICON, 16, 16, LR_SHARED));
   TrayIconPressed =
       static_cast<HICON>(LoadImageA(instance_, "Rocket_16_down", IMAGE_ICON, 16, 16, LR_SHARED));
   SendMessageA(application_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(TrayIcon));
-  SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(TrayIcon));
+  SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(TrayIcon));
   TrayIconAdded = AddTrayIcon();
-  SetTimer(window_, TimerId, 5000, nullptr);
+  StartTimer();
 }
 
 // Saved before anything is released, so that an error while the engine
 // stops cannot cost the user's settings.
 void TMainForm::FormDestroy() {
-  KillTimer(window_, TimerId);
+  KillTimer(Handle(), HousekeepingTimerId);
   SaveAll();
   NOTIFYICONDATAA data{};
   data.cbSize = TrayDataSize();
-  data.hWnd = window_;
+  data.hWnd = Handle();
   data.uID = TrayIconId;
   Shell_NotifyIconA(NIM_DELETE, &data);
   try {
@@ -299,7 +283,7 @@ void TMainForm::LoadSettings() {
   settingsFile_ = SettingsFileName(DataFolder, program);
   stored_ = ::tarvolin::LoadSettings(settingsFile_, QueryScreenFacts());
   const TRect& r = stored_.Window;
-  SetWindowPos(window_, nullptr, r.Left, r.Top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(Handle(), nullptr, r.Left, r.Top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
   SendMessageA(SearchToolBar, TB_CHECKBUTTON, idHideToolButton, Settings.HideAutomatically);
   try {
     LoadSchedules(schedules_, DataFolder);
@@ -322,7 +306,7 @@ void TMainForm::SaveAll() {
   }
   WINDOWPLACEMENT placement{};
   placement.length = sizeof placement;
-  if (GetWindowPlacement(window_, &placement)) {
+  if (GetWindowPlacement(Handle(), &placement)) {
     const RECT& r = placement.rcNormalPosition;
     stored_.Window = {r.left, r.top, r.right, r.bottom};
   }
@@ -359,7 +343,7 @@ std::string TMainForm::GetDataFolder(int folder) {
 bool TMainForm::AddTrayIcon() {
   TrayData = NOTIFYICONDATAA{};
   TrayData.cbSize = TrayDataSize();
-  TrayData.hWnd = window_;
+  TrayData.hWnd = Handle();
   TrayData.uID = TrayIconId;
   TrayData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   TrayData.uCallbackMessage = WM_TARVOLIN_TRAYICON;
@@ -386,7 +370,7 @@ void TMainForm::ShowTrayBalloon(const std::string& title, const std::string& tex
 }
 
 bool TMainForm::MayShowOrHide() const {
-  return IsWindowEnabled(window_) && !OtherFormOpen(window_, application_);
+  return IsWindowEnabled(Handle()) && !OtherFormOpen(Handle(), application_);
 }
 
 void TMainForm::WMTrayIcon(LPARAM lParam) {
@@ -398,21 +382,10 @@ void TMainForm::WMTrayIcon(LPARAM lParam) {
   }
 }
 
-void TMainForm::ShowTrayMenu() {
-  SetForegroundWindow(window_);
-  win::TMenu menu(CreatePopupMenu());
-  AppendMenuA(menu.Get(), MF_STRING, idExitMenu, "E&xit");
-  POINT at{};
-  GetCursorPos(&at);
-  UINT command = TrackPopupMenu(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
-  PostMessageA(window_, WM_NULL, 0, 0);
-  if (command) SendMessageA(window_, WM_COMMAND, command, 0);
-}
-
 void TMainForm::ShowMainWindow() {
   if (!MayShowOrHide()) return;
-  ShowWindow(window_, SW_SHOWNORMAL);
-  SetForegroundWindow(window_);
+  ShowWindow(Handle(), SW_SHOWNORMAL);
+  SetForegroundWindow(Handle());
   SetFocus(Edit);
 }
 
@@ -420,9 +393,9 @@ void TMainForm::HideMainWindow(bool force) {
   if (!Settings.HideAutomatically && !force) return;
   if (!MayShowOrHide()) return;
   deactivateAttached_ = false;
-  ShowWindow(window_, SW_HIDE);
+  ShowWindow(Handle(), SW_HIDE);
   RECT from{};
-  GetWindowRect(window_, &from);
+  GetWindowRect(Handle(), &from);
   RECT to{};
   HWND tray = FindWindowA("Shell_TrayWnd", nullptr);
   HWND notify = tray ? FindWindowExA(tray, nullptr, "TrayNotifyWnd", nullptr) : nullptr;
@@ -432,7 +405,7 @@ void TMainForm::HideMainWindow(bool force) {
       to.top = to.bottom;
       AnimateZoom(from, to, 0);
     } else {
-      DrawAnimatedRects(window_, IDANI_CAPTION, &from, &to);
+      DrawAnimatedRects(Handle(), IDANI_CAPTION, &from, &to);
     }
   }
   // The pressed icon for a second tells where the window went.
@@ -455,7 +428,7 @@ void TMainForm::HideMainWindow(bool force) {
     }
     Sleep(10);
   }
-  if (!window_) return;
+  if (!Handle()) return;
   TrayData.hIcon = TrayIcon;
   Shell_NotifyIconA(NIM_MODIFY, &TrayData);
 }
@@ -463,13 +436,13 @@ void TMainForm::HideMainWindow(bool force) {
 void TMainForm::AppActivate(bool active) {
   if (active) {
     deactivateAttached_ = true;
-    if (IsWindowVisible(window_)) SetFocus(Edit);
+    if (IsWindowVisible(Handle())) SetFocus(Edit);
     return;
   }
-  if (!deactivateAttached_ || !IsWindowVisible(window_)) return;
+  if (!deactivateAttached_ || !IsWindowVisible(Handle())) return;
   if (Settings.ClearResults) {
     SetEditText("");
-    PostMessageA(window_, WM_SEARCH_CLEAR, 0, 0);
+    PostMessageA(Handle(), WM_SEARCH_CLEAR, 0, 0);
   }
   HideMainWindow(false);
 }
@@ -478,12 +451,12 @@ LRESULT TMainForm::WMSysCommand(WPARAM wParam, LPARAM lParam) {
   switch (wParam & 0xFFF0) {
     case SC_MINIMIZE:
       deactivateAttached_ = false;
-      ShowWindow(window_, SW_MINIMIZE);
+      ShowWindow(Handle(), SW_MINIMIZE);
       return 0;
     case SC_CLOSE: HideMainWindow(true); return 0;
-    case SC_RESTORE: ShowWindow(window_, SW_RESTORE); return 0;
+    case SC_RESTORE: ShowWindow(Handle(), SW_RESTORE); return 0;
   }
-  return DefWindowProcA(window_, WM_SYSCOMMAND, wParam, lParam);
+  return DefaultHandler(WM_SYSCOMMAND, wParam, lParam);
 }
 
 void TMainForm::WMGetMinMaxInfo(MINMAXINFO* info) {
@@ -495,7 +468,7 @@ void TMainForm::WMGetMinMaxInfo(MINMAXINFO* info) {
 }
 
 bool TMainForm::WMActivate(WPARAM wParam) {
-  if (LOWORD(wParam) == WA_ACTIVE && !IsWindowEnabled(window_)) {
+  if (LOWORD(wParam) == WA_ACTIVE && !IsWindowEnabled(Handle())) {
     SetActiveWindow(application_);
     return true;
   }
@@ -504,7 +477,7 @@ bool TMainForm::WMActivate(WPARAM wParam) {
 
 bool TMainForm::RegisterGlobalHotkey(WORD shortCut, int id, bool registerKey) {
   if (!registerKey) {
-    UnregisterHotKey(window_, id);
+    UnregisterHotKey(Handle(), id);
     return false;
   }
   if (Settings.Hotkey == 0) return true;
@@ -512,7 +485,7 @@ bool TMainForm::RegisterGlobalHotkey(WORD shortCut, int id, bool registerKey) {
   if (shortCut & 0x4000) modifiers |= MOD_CONTROL;
   if (shortCut & 0x2000) modifiers |= MOD_SHIFT;
   if (shortCut & 0x8000) modifiers |= MOD_ALT;
-  return RegisterHotKey(window_, id, modifiers, shortCut & 0xFF) != FALSE;
+  return RegisterHotKey(Handle(), id, modifiers, shortCut & 0xFF) != FALSE;
 }
 
 void TMainForm::WMHotKey(WPARAM wParam) {
@@ -525,7 +498,7 @@ void TMainForm::WMHotKey(WPARAM wParam) {
 // The program ends here at once: the catalog it would search is unusable.
 void TMainForm::ShowFatalError(WPARAM wParam) {
   TApplicationInfoPtr info = TakeApplicationInfo(wParam);
-  if (!IsWindowVisible(window_)) ShowWindow(window_, SW_SHOWNORMAL);
+  if (!IsWindowVisible(Handle())) ShowWindow(Handle(), SW_SHOWNORMAL);
   std::string text = info->Text + "\r\nClosing application.";
   MessageBoxA(nullptr, text.c_str(), "Fatal Error", MB_ICONERROR | MB_SYSTEMMODAL);
   ExitProcess(1);

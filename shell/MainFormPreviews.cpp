@@ -19,7 +19,7 @@ void TMainForm::ListboxMouseMove(int x, int y) {
     // Back on the text, the main window takes the activation again, which
     // closes an open image preview.
     HoverIndex = -1;
-    if (x > 40 && GetForegroundWindow() != window_) SetForegroundWindow(window_);
+    if (x > 40 && GetForegroundWindow() != Handle()) SetForegroundWindow(Handle());
     return;
   }
   if (row == HoverIndex) return;
@@ -49,7 +49,7 @@ void TMainForm::ListboxMouseMove(int x, int y) {
     return;
   }
   bool created = false;
-  if (auto* player = media::TMediaPlayerForm::Open(application_, path, window_, leftX, anchorY,
+  if (auto* player = media::TMediaPlayerForm::Open(application_, path, Handle(), leftX, anchorY,
                                                    Settings.ImageSize, created))
     media::MediaPlayerForm = player->Handle();
 }

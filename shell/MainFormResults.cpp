@@ -146,7 +146,7 @@ void TMainForm::ListboxKeyUp(WPARAM key) {
   POINT cursor{};
   GetCursorPos(&cursor);
   RECT frame{};
-  GetWindowRect(window_, &frame);
+  GetWindowRect(Handle(), &frame);
   if (cursor.x >= frame.left + 2 && cursor.x <= frame.right)
     SetCursorPos(cursor.x, target.y);
   else
@@ -194,9 +194,7 @@ LRESULT CALLBACK TMainForm::ListboxProc(HWND window, UINT message, WPARAM wParam
         form->ListboxKeyUp(wParam);
         return result;
       }
-      case WM_MOUSEMOVE:
-        form->ListboxMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        break;
+      case WM_MOUSEMOVE: form->ListboxMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); break;
       case WM_LBUTTONDOWN:
       case WM_MBUTTONDOWN:
       case WM_RBUTTONDOWN: {

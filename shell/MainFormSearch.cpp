@@ -138,6 +138,14 @@ std::string TMainForm::WebAddressOf(int id) const {
 
 void TMainForm::LoadWebMenu() {
   webMenu_ = ::tarvolin::LoadWebMenu(DataFolder + "webmenu.ini");
+  BuildWebPopupMenu();
+  for (const TWebMenuItem& item : webMenu_.Items)
+    if (!item.IsSeparator() && item.ShortCut != 0) RegisterGlobalHotkey(item.ShortCut, item.Id, true);
+}
+
+// The pop-up menu mirrors the items: at start and after each change in the
+// Options dialog.
+void TMainForm::BuildWebPopupMenu() {
   WebPopupMenu.Reset(CreatePopupMenu());
   for (size_t i = 0; i < webMenu_.Items.size() && i <= idWebCommandLast - idWebCommandFirst; ++i) {
     const TWebMenuItem& item = webMenu_.Items[i];
@@ -147,14 +155,13 @@ void TMainForm::LoadWebMenu() {
     }
     UINT flags = MF_STRING | (static_cast<int>(i) == webMenu_.Checked ? MF_CHECKED : 0);
     AppendMenuA(WebPopupMenu.Get(), flags, idWebCommandFirst + i, item.Caption.c_str());
-    if (item.ShortCut != 0) RegisterGlobalHotkey(item.ShortCut, item.Id, true);
   }
 }
 
 // The status bar shows what the checked command searches.
 void TMainForm::EnterWebMode() {
   if (editTag_ != 2) {
-    PostMessageA(window_, WM_SEARCH_CLEAR, 0, 0);
+    PostMessageA(Handle(), WM_SEARCH_CLEAR, 0, 0);
     SelectHistorySection("WebHistory");
     SetEditText("");
   }
@@ -186,7 +193,7 @@ void TMainForm::ShowWebMenu() {
   POINT at{button.left, button.bottom};
   ClientToScreen(SearchToolBar, &at);
   UINT command =
-      TrackPopupMenu(WebPopupMenu.Get(), TPM_RETURNCMD | TPM_LEFTBUTTON, at.x, at.y, 0, window_, nullptr);
+      TrackPopupMenu(WebPopupMenu.Get(), TPM_RETURNCMD | TPM_LEFTBUTTON, at.x, at.y, 0, Handle(), nullptr);
   if (command) WebCommandClick(static_cast<int>(command) - idWebCommandFirst);
   SetFocus(Edit);
 }
@@ -210,7 +217,7 @@ void TMainForm::CategoryButtonClick(int button) {
     SelectHistorySection(group == 1 ? "TaskHistory" : "History");
     SetEditText("");
     SetStatusText(SearchHint);
-    PostMessageA(window_, WM_SEARCH_CLEAR, 0, 0);
+    PostMessageA(Handle(), WM_SEARCH_CLEAR, 0, 0);
   } else {
     EditChange(true);
   }

@@ -6,6 +6,9 @@
 //   MainFormResults.cpp    the results list, its messages and paging
 //   MainFormLaunch.cpp     opening results, the shell's context menu
 //   MainFormPreviews.cpp   image and media previews of the hovered result
+//   MainFormTimer.cpp      the housekeeping timer and the indexing commands
+//   MainFormTools.cpp      the Tools menu, the Options dialog, the tool bar's menu
+//   MainFormButtons.cpp    the quick-action and media buttons
 #pragma once
 
 #include <windows.h>
@@ -13,17 +16,25 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "controls/OutlookBtn.h"
+#include "core/DateTime.h"
 #include "dialogs/LaunchedProcesses.h"
+#include "dialogs/Options.h"
 #include "engine/Engine.h"
 #include "scheduler/ScheduleList.h"
+#include "scheduler/ScheduleSystem.h"
 #include "shell/SearchHistory.h"
 #include "shell/Settings.h"
+#include "shell/TimerRules.h"
 #include "shell/WebMenu.h"
 #include "win/Handles.h"
+#include "win/Window.h"
 
 namespace tarvolin {
 
@@ -48,8 +59,36 @@ enum : int {
   idHideToolButton,
   idOptionsToolButton,
   idExitMenu = 1200,
+  idOptionsMenu,
+  idSchedulerMenu,
+  idAffinityMenu,
+  idIndexNow1Menu,
+  idIndexNow2Menu,
+  idStopIndexingMenu,
+  idAboutMenu,
+  idDisplayCaptionsMenu,
   idWebCommandFirst = 1300,  // plus the item's position in the web menu
   idWebCommandLast = 1399,
+  idToolPanel = 1400,
+  idShowDeskButton,
+  idLockButton,
+  idStandByMonitorButton,
+  idStandByComputerButton,
+  idTurnOffButton,
+  idRestartButton,
+  idPauseButton,
+  idStopButton,
+  idVolumeDownButton,
+  idVolumeUpButton,
+};
+
+constexpr UINT_PTR HousekeepingTimerId = 1;
+
+// What tests replace; an empty member takes the real thing.
+struct TMainFormSeams {
+  std::string DataFolder;            // the user's data folder
+  TIndexingFactory IndexingFactory;  // the indexing thread
+  std::function<TDateTime()> Clock;  // the local time, as the timer sees it
 };
 
 constexpr UINT TrayIconId = 123;
@@ -60,22 +99,21 @@ extern const char* const SearchHint;
 // The Web button has no engine category.
 constexpr int ccWeb = -1;
 
-class TMainForm : private THistoryBox {
+class TMainForm : public win::TWindow, private THistoryBox, private TOptionsHost, private TItemOpener {
  public:
-  TMainForm();
-  ~TMainForm();
+  explicit TMainForm(TMainFormSeams seams = {});
+  ~TMainForm() override;
   TMainForm(const TMainForm&) = delete;
   TMainForm& operator=(const TMainForm&) = delete;
 
   // Runs the creation steps; false when the window could not be made.
   bool Create(HINSTANCE instance);
-  HWND Handle() const noexcept { return window_; }
   HWND ApplicationWindow() const noexcept { return application_; }
 
   // Lifecycle and notification area.
   void ShowMainWindow();
   void HideMainWindow(bool force);
-  bool RegisterGlobalHotkey(WORD shortCut, int id, bool registerKey);
+  bool RegisterGlobalHotkey(WORD shortCut, int id, bool registerKey) override;
   void ShowTrayBalloon(const std::string& title, const std::string& text, bool useBalloon);
   bool AddTrayIcon();
   static std::string GetDataFolder(int folder);
@@ -85,16 +123,21 @@ class TMainForm : private THistoryBox {
   bool ExecuteFile(const std::string& fileName, const std::string& parameters, const std::string& idListPath,
                    const std::string& verb, bool askAffinity, bool notFromList);
 
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  bool OnCreate(const CREATESTRUCTA&) override;
+  void OnSize(UINT kind, int width, int height) override;
+  bool OnCommand(int id, int code, HWND control) override;
+  void OnDestroy() override;
+
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
-  static LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+  class TApplicationWindow;
   static LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                    DWORD_PTR data) noexcept;
   static LRESULT CALLBACK ListboxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                       DWORD_PTR data) noexcept;
   static LRESULT CALLBACK NavigatePanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                             DWORD_PTR data) noexcept;
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   // Lifecycle (MainFormLifecycle.cpp).
   void FormCreate();
@@ -174,8 +217,60 @@ class TMainForm : private THistoryBox {
   void ShowShellContextMenu(const std::string& path, int x, int y);
   void OpenConsoleProgram(const std::string& path);
 
+  // Timer and indexing commands (MainFormTimer.cpp).
+  void StartTimer();
+  TDateTime Now() const;
+  void TimerTimer();
+  static void TrimWorkingSet();
+  void IndexNowMenuClick(int mode);
+  void StopIndexingMenuClick();
+  void EnableIndexingMenus(bool running);
+  void OpenApplet(const std::string& applet) override;
+  bool Launch(const std::string& fileName, const std::string& parameters) override;
+
+  // Menus and dialogs (MainFormTools.cpp).
+  void CreateToolsMenus();
+  bool ToolsMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  bool ToolsCommand(int id);
+  void ShowToolsMenu(POINT at, bool fromTray);
+  void OptionsToolButtonDropDown();
+  void OptionsToolButtonMouseMove();
+  void ShowToolBarMenu(LPARAM position);
+  void OptionsMenuClick();
+  void SchedulerMenuClick();
+  void AffinityMenuClick();
+  void AboutMenuClick();
+  void ExitMenuClick();
+  void DisplayCaptionsMenuClick();
+  void ShowToolBarCaptions(bool show);
+  void ColorSchemeChanged() override;
+  void ShadingChanged() override;
+  void FontSizeChanged() override;
+  void WebMenuChanged() override;
+  void BuildWebPopupMenu();
+
+  // Quick-action and media buttons (MainFormButtons.cpp).
+  void CreateToolControls();
+  void LayoutToolControls();
+  void SetButtonHint(HWND control, const std::string& hint);
+  static LRESULT CALLBACK ButtonHintProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                         DWORD_PTR data) noexcept;
+  void ShowDeskButtonClick();
+  void LockButtonClick();
+  void StandByMonitorButtonClick();
+  void StandByComputerButtonClick();
+  void TurnOffButtonClick();
+  void RestartButtonClick();
+  void PauseButtonClick(bool fromButton);
+  void StopButtonClick();
+  void VolumeDownButtonClick();
+  void VolumeUpButtonClick();
+  void WMPlayerStarted();
+  void ShowMediaControls(bool show);
+
+  TMainFormSeams seams_;
   HINSTANCE instance_ = nullptr;
-  HWND window_ = nullptr;
+  std::unique_ptr<TApplicationWindow> applicationWindow_;
   HWND application_ = nullptr;
   HWND SearchToolBar = nullptr;
   HWND Edit = nullptr;
@@ -218,6 +313,22 @@ class TMainForm : private THistoryBox {
   std::string statusCaption_;
   UINT insertedLines_ = 1;  // of the row being added, for its height
   bool editDetached_ = false;
+
+  TDateTime NextIndexRun = 0;
+  TPruneGate pruneGate_;
+  win::TMenu PopupMenu;
+  win::TMenu ToolBarPopupMenu;
+  bool exitMenuVisible_ = false;
+  win::TWindow ToolPanel;
+  TOutlookBtn ShowDeskButton, LockButton, StandByMonitorButton, StandByComputerButton, TurnOffButton,
+      RestartButton;
+  TOutlookBtn PauseButton, StopButton, VolumeDownButton, VolumeUpButton;
+  HWND MPBevel = nullptr;
+  int PauseButtonTag = 0;  // 0: playing, the button offers Pause; 1: paused, it offers Play
+  HWND buttonTips_ = nullptr;
+  std::map<HWND, std::string> buttonHints_;  // "short|long", as the controls show them
+
+  friend struct TMainFormTest;
 };
 
 // Shell version as major * 100 + minor, and the size announced in the

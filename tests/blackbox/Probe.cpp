@@ -208,7 +208,7 @@ int State() {
       << ",\"previous\":" << (IsWindowEnabled(previous) ? "true" : "false")
       << ",\"previousRect\":" << Rect(previous) << ",\"toolBar\":" << Rect(toolBar)
       << ",\"listRect\":" << Rect(list);
-  const int buttons[] = {1100, 1102, 1103, 1104, 1105, 1106, 1107};
+  const int buttons[] = {1100, 1102, 1103, 1104, 1105, 1106, 1107, 1108};
   out << ",\"checked\":{";
   for (int id : buttons)
     out << (id == buttons[0] ? "" : ",") << "\"" << id
@@ -278,6 +278,27 @@ int Button(const char* title, const char* text) {
   HWND button = window ? FindWindowExA(window, nullptr, "Button", text) : nullptr;
   std::printf("{\"rect\":%s}\n", button ? Rect(button).c_str() : "null");
   return button ? 0 : 1;
+}
+
+// The first visible control of a class anywhere inside a window (on a
+// dialog's pages too).
+int Control(const char* title, const char* cls) {
+  struct TSearch {
+    const char* cls;
+    HWND found = nullptr;
+  } search{cls};
+  if (HWND window = FindWindowA(nullptr, title))
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM data) -> BOOL {
+          auto* s = reinterpret_cast<TSearch*>(data);
+          if (_stricmp(ClassOf(child).c_str(), s->cls) != 0 || !IsWindowVisible(child)) return TRUE;
+          s->found = child;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+  std::printf("{\"rect\":%s}\n", search.found ? Rect(search.found).c_str() : "null");
+  return search.found ? 0 : 1;
 }
 
 int SetClipboard(const char* text) {
@@ -355,6 +376,7 @@ int main(int argc, char** argv) {
   if (command == "clipboard-set" && argc == 3) return SetClipboard(argv[2]);
   if (command == "clipboard-get") return GetClipboard();
   if (command == "button" && argc == 4) return Button(argv[2], argv[3]);
+  if (command == "control" && argc == 4) return Control(argv[2], argv[3]);
   if (command == "wait" && argc == 4) return Wait(argv[2], argv[3]);
   if (command == "kill" && argc == 3) return Kill(argv[2]);
   return 2;

@@ -266,6 +266,17 @@ def write_avi(path, width, height, frames):
         f.write(chunk(b"RIFF", b"AVI " + header + chunk(b"LIST", movie) + chunk(b"idx1", index)))
 
 
+def menu_item(rect, index, height=None):
+    """A point on a menu's item: index from the top, or from the bottom when
+    negative. Items are about 19 pixels high under Wine with its default font
+    (a separator far less, so count only from an end without one)."""
+    height = height or 19
+    x = (rect[0] + rect[2]) // 2
+    if index >= 0:
+        return x, rect[1] + 3 + height * index + height // 2
+    return x, rect[3] - 3 + height * index + height // 2
+
+
 def row(name, description, path):
     return "\r\n".join([name, description, path])
 
@@ -423,10 +434,32 @@ class BlackBox(unittest.TestCase):
         H.click(tray[2] - 14, (tray[1] + tray[3]) // 2, button=3)
         menu = H.wait_for(lambda: [w for w in H.probe("windows") if w["class"] == "#32768"], "the icon's menu")
         H.screenshot("tray-menu")
-        H.click_rect(menu[0]["rect"])  # its one item, "Exit"
+        H.click(*menu_item(menu[0]["rect"], -1))  # its last item, "Exit"
         H.wait_for(H.ended, "the program to end")
         for name in ("tarvolin.ini", "webmenu.ini", "scheduler.dat"):
             self.assertTrue(os.path.exists(os.path.join(H.data_folder(), name)), name)
+
+    def test_a_new_activation_hotkey_from_options_replaces_the_old(self):
+        self.start_and_show()
+        H.click_rect(H.state()["buttonRects"]["1108"])  # Tools
+        menu = H.wait_for(lambda: [w for w in H.probe("windows") if w["class"] == "#32768"], "the Tools menu")
+        H.screenshot("tools-menu")
+        H.click(*menu_item(menu[0]["rect"], 0))  # "Options..."
+        H.wait_for(lambda: [w for w in H.probe("windows") if w["text"] == "Tarvolin Options"], "the Options")
+        H.click_rect(H.probe("control", "Tarvolin Options", "msctls_hotkey32")["rect"])
+        H.key("ctrl+alt+k")
+        H.screenshot("options-new-hotkey")
+        H.click_rect(H.probe("button", "Tarvolin Options", "OK")["rect"])
+        H.wait_for(lambda: not [w for w in H.probe("windows") if w["text"] == "Tarvolin Options"], "OK")
+        with open(os.path.join(H.data_folder(), "tarvolin.ini"), encoding="cp1252") as f:
+            self.assertIn("Hotkey=%d" % (0xC000 | ord("K")), f.read())
+        H.key("Escape")
+        H.wait_state(lambda s: not s["visible"], "hidden by Escape")
+        H.key("alt+l")
+        time.sleep(1.5)  # the window, were the old hotkey still there, would be up by now
+        self.assertFalse(H.state()["visible"])
+        H.key("ctrl+alt+k")
+        H.wait_state(lambda s: s["visible"] and s["focusInEdit"], "the window by the new hotkey")
 
     def test_web_hotkey_searches_the_selection_of_another_window(self):
         H.start()
