@@ -1,7 +1,6 @@
 #include "engine/DescribeWorkers.h"
 
 #include <stdexcept>
-#include <system_error>
 
 #include "core/AnsiText.h"
 #include "core/FileStream.h"
@@ -33,7 +32,7 @@ TDescribeWorkers::TDescribeWorkers(const TPlugins& plugins, int count, const std
       std::lock_guard<std::mutex> lock(mutex_);
       threads_.emplace_back([this] { Work(); });
       ++working_;
-    } catch (const std::system_error&) {
+    } catch (...) {
       break;  // fewer workers; with none, Submit declines every job
     }
   }
