@@ -82,8 +82,10 @@ class TIndexingThread : public TIndexingRun {
   TCatalogBuilder builder_;
   std::unique_ptr<TFileDescriber> describer_;  // this thread's own
   // Files met but not yet added, in walk order; the workers describe them
-  // meanwhile. Only runs that may use both cores have workers.
-  static constexpr int DescribeWorkerCount = 2;
+  // meanwhile. Only runs that may use both cores have workers; they spend
+  // most of their time waiting for the system (under Wine its server), so
+  // there is one more of them than the two cores.
+  static constexpr int DescribeWorkerCount = 3;
   static constexpr size_t MaxPending = 1024;
   std::deque<TFileJob> pending_;
   std::unique_ptr<TDescribeWorkers> workers_;
