@@ -94,13 +94,16 @@ void BenchSorter(size_t count, const std::string& folder) {
     TFileStream file(input, TFileMode::Create);
     file.WriteBuffer(records.data(), static_cast<int64_t>(count * 8));
   }
-  auto start = TClock::now();
-  {
+  double fileSorts[2];
+  for (int threads : {1, 2}) {
+    auto started = TClock::now();
     TQuickSort sorter(input, 8, output);
-    sorter.Sort(ComparePostings);
+    sorter.Sort(ComparePostings, threads);
+    fileSorts[threads - 1] = Seconds(started);
   }
-  double fileSort = Seconds(start);
+  const double fileSort = fileSorts[1];
 
+  auto start = TClock::now();
   auto less = [](uint64_t a, uint64_t b) { return ComparePostings(&a, &b) < 0; };
   start = TClock::now();
   std::sort(records.begin(), records.end(), less);
@@ -116,10 +119,10 @@ void BenchSorter(size_t count, const std::string& folder) {
   std::filesystem::remove(input);
   std::filesystem::remove(output);
   std::printf(
-      "sorter: %zu postings (%.0f MiB): file sort %.2f s (%.1f M records/s), std::sort in memory "
-      "%.2f s (%.1f M records/s), ratio %.2f, output %s\n",
-      count, count * 8 / 1048576.0, fileSort, count / fileSort / 1e6, memorySort, count / memorySort / 1e6,
-      fileSort / memorySort, same ? "sorted" : "WRONG");
+      "sorter: %zu postings (%.0f MiB): file sort %.2f s on one thread, %.2f s on two (%.1f M "
+      "records/s), std::sort in memory %.2f s (%.1f M records/s), ratio %.2f, output %s\n",
+      count, count * 8 / 1048576.0, fileSorts[0], fileSort, count / fileSort / 1e6, memorySort,
+      count / memorySort / 1e6, fileSort / memorySort, same ? "sorted" : "WRONG");
 }
 
 void BenchStream(size_t count, const std::string& folder) {

@@ -1,6 +1,9 @@
 #include "FileSorter.h"
 
 #include <cstring>
+#include <exception>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -100,13 +103,15 @@ TQuickSort::~TQuickSort() {
   if (!scratchName2_.empty()) DeleteFileIfExists(scratchName2_);
 }
 
-void TQuickSort::Sort(TRecordCompare compare) {
+void TQuickSort::Sort(TRecordCompare compare, int threads) {
   onCompare_ = compare;
   if (recordSize_ < 1) throw ECoreError("Error, invalid data size");
   // For an odd record count the first half takes the middle record.
   int64_t half = input_->Size() / 2;
   half = (half + recordSize_ - 1) / recordSize_ * recordSize_;
-  {
+  if (threads >= 2 && half > 0) {
+    SortHalvesTogether(half);
+  } else {
     std::unique_ptr<unsigned char[]> buffer(new unsigned char[static_cast<size_t>(half ? half : 1)]);
     SortHalf(half, buffer.get(), *scratch1_);
     SortHalf(half, buffer.get(), *scratch2_);
@@ -116,11 +121,50 @@ void TQuickSort::Sort(TRecordCompare compare) {
   Merge();
 }
 
+bool TQuickSort::SortBuffer(unsigned char* buffer, int64_t bytes) const {
+  return bytes > 0 && QuickSort(buffer, 0, bytes / recordSize_ - 1, recordSize_, onCompare_);
+}
+
 void TQuickSort::SortHalf(int64_t halfSize, unsigned char* buffer, TFileStream& scratch) {
   int64_t bytes = input_->Read(buffer, halfSize);
-  if (bytes <= 0) return;
-  if (QuickSort(buffer, 0, bytes / recordSize_ - 1, recordSize_, onCompare_))
-    scratch.WriteBuffer(buffer, bytes);
+  if (SortBuffer(buffer, bytes)) scratch.WriteBuffer(buffer, bytes);
+}
+
+// The first half is sorted on a worker while the second is read and sorted
+// here; each half is sorted exactly as alone, so the scratch files are the same.
+void TQuickSort::SortHalvesTogether(int64_t halfSize) {
+  std::unique_ptr<unsigned char[]> first(new unsigned char[static_cast<size_t>(halfSize)]);
+  std::unique_ptr<unsigned char[]> second(new unsigned char[static_cast<size_t>(halfSize)]);
+  const int64_t firstBytes = input_->Read(first.get(), halfSize);
+  bool firstSorted = false;
+  std::exception_ptr firstError;
+  auto sortFirst = [&]() noexcept {
+    try {
+      firstSorted = SortBuffer(first.get(), firstBytes);
+    } catch (...) {
+      firstError = std::current_exception();
+    }
+  };
+  std::thread worker;
+  try {
+    worker = std::thread(sortFirst);
+  } catch (const std::system_error&) {
+    sortFirst();  // no thread to be had: one after the other
+  }
+  int64_t secondBytes = 0;
+  bool secondSorted = false;
+  std::exception_ptr secondError;
+  try {
+    secondBytes = input_->Read(second.get(), halfSize);
+    secondSorted = SortBuffer(second.get(), secondBytes);
+  } catch (...) {
+    secondError = std::current_exception();
+  }
+  if (worker.joinable()) worker.join();
+  if (firstError) std::rethrow_exception(firstError);
+  if (firstSorted) scratch1_->WriteBuffer(first.get(), firstBytes);
+  if (secondError) std::rethrow_exception(secondError);
+  if (secondSorted) scratch2_->WriteBuffer(second.get(), secondBytes);
 }
 
 namespace {

@@ -29,7 +29,9 @@ class TQuickSort {
   TQuickSort(const TQuickSort&) = delete;
   TQuickSort& operator=(const TQuickSort&) = delete;
 
-  void Sort(TRecordCompare compare);
+  // With two threads both halves are read at once and sorted side by side
+  // (twice the memory); the output is the same bytes as with one.
+  void Sort(TRecordCompare compare, int threads = 1);
 
   // Sorts records lo..hi of buffer in place. False, touching nothing, when
   // the record size is below 1, hi < lo or there is no comparison.
@@ -38,6 +40,9 @@ class TQuickSort {
 
  private:
   void SortHalf(int64_t halfSize, unsigned char* buffer, TFileStream& scratch);
+  void SortHalvesTogether(int64_t halfSize);
+  // Sorts the records of bytes bytes; false when the quicksort refuses them.
+  bool SortBuffer(unsigned char* buffer, int64_t bytes) const;
   void Merge();
 
   int recordSize_;

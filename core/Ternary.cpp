@@ -204,10 +204,20 @@ TPostingRun TTernaryTree::Run(TKeyData data, std::vector<unsigned char>& buffer)
   return {buffer.data(), count};
 }
 
+bool TTernaryTree::FirstTime(uint32_t id) {
+  if (keysOffered_ > 1) return counted_.insert(id).second;
+  firstKeyIds_.push_back(id);
+  return true;
+}
+
+void TTernaryTree::BeginKey() {
+  if (++keysOffered_ == 2) counted_.insert(firstKeyIds_.begin(), firstKeyIds_.end());
+}
+
 void TTernaryTree::OfferSingle(const TPostingRun& run, bool& stop) {
   for (size_t i = 0; i < run.Count; ++i) {
     uint32_t id = run.Id(i);
-    if (!CategoryAccepts(category_, id)) continue;
+    if (!CategoryAccepts(category_, id) || !FirstTime(id)) continue;
     if (matchCounter_ >= pageStart_ && delivered_ < pageSize_) (*onMatch_)(query_, id, delivered_);
     ++matchCounter_;
     if (delivered_ >= pageSize_) break;
@@ -239,6 +249,7 @@ void TTernaryTree::OfferQualifying(const TPostingRun& run, std::vector<TKeywordP
     ++i;
     if (!CategoryAccepts(category_, id)) continue;
     if (delivered_ >= pageSize_) break;
+    if (!FirstTime(id)) continue;
     if (matchCounter_ >= pageStart_) (*onMatch_)(query_, id, delivered_);
     ++matchCounter_;
     if (delivered_ >= pageSize_) break;
@@ -272,8 +283,12 @@ void TTernaryTree::SearchPage(const std::string& query, int direction, int categ
   TWordList words;
   ParseWords(ignoreCase_ ? AnsiLowerCase(query) : query, SearchSeparators, words);
   keywordCount_ = words.Count();
+  keysOffered_ = 0;
   if (keywordCount_ > 0 && postings_) Offer(words);
   onMatch_ = nullptr;
+  // A long walk must not keep its memory.
+  firstKeyIds_ = {};
+  counted_ = {};
 }
 
 // The last keyword's keys offer their ids in key order; every earlier
@@ -296,6 +311,7 @@ void TTernaryTree::Offer(const TWordList& words) {
   std::vector<unsigned char> buffer;
   MatchPrefix(words[keywordIndex_], 0, root_, stop, [&](TKeyData data) {
     TPostingRun run = Run(data, buffer);
+    BeginKey();
     if (others.empty())
       OfferSingle(run, stop);
     else

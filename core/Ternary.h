@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "FileStream.h"
@@ -94,6 +95,9 @@ class TTernaryTree {
   // The key's run in index.ix: in the mapped file, else read into buffer.
   TPostingRun Run(TKeyData data, std::vector<unsigned char>& buffer);
   void Offer(const TWordList& words);
+  // False for an id that an earlier key of this walk counted already.
+  bool FirstTime(uint32_t id);
+  void BeginKey();
   void OfferSingle(const TPostingRun& run, bool& stop);
   void OfferQualifying(const TPostingRun& run, std::vector<TKeywordPostings>& others, bool& stop);
 
@@ -113,6 +117,13 @@ class TTernaryTree {
   int matchCounter_ = 1, pageStart_ = 1, pageSize_ = 0, keywordCount_ = 0, keywordIndex_ = 0;
   int delivered_ = 0, category_ = ccAll;
   std::vector<int> history_;
+  // Ids counted by this walk: a keyword's keys share entries (gadget and
+  // gadget01 both hold gadget01.txt), and an entry counted twice would
+  // come again on a later page. A run holds each id once, so the first key's
+  // ids are only listed, and hashed when a second key follows.
+  int keysOffered_ = 0;
+  std::vector<uint32_t> firstKeyIds_;
+  std::unordered_set<uint32_t> counted_;
   std::string query_;
   const TOnMatch* onMatch_ = nullptr;
 };

@@ -131,7 +131,7 @@ void TCatalogBuilder::SortPostings(const TStopped& stopped) {
   rawPairs_.reset();
   if (!stopped()) {
     TQuickSort sorter(File(RawPairs), 8, File(SortedPairs));
-    sorter.Sort(ComparePostings);
+    sorter.Sort(ComparePostings, compressor_ ? 2 : 1);
   }
   DeleteFileIfExists(File(RawPairs));
 }

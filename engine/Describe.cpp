@@ -121,6 +121,7 @@ std::string TPlugins::Describe(const std::string& path, const std::string& exten
       if (CompareTextIgnoreCase(type, extension) != 0) continue;
       char buffer[262] = {};
       int32_t size = 261;
+      std::lock_guard<std::mutex> lock(calls_);
       if (plugin.GetFileDescription(path.c_str(), &size, buffer)) {
         std::string description(buffer, strnlen(buffer, 261));
         if (!description.empty()) return description;

@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <wrl/client.h>
 
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -45,6 +46,9 @@ class TPlugins {
     TGetFileDescription GetFileDescription;
   };
   std::vector<TPlugin> plugins_;
+  // Files are described on several threads, and a plug-in from elsewhere
+  // may keep state between calls: one call at a time.
+  mutable std::mutex calls_;
 };
 
 // What the system says of an extension, asked once per extension and run:

@@ -110,9 +110,9 @@ void TIndexingThread::Run() {
     if (error.empty()) error = e.what();
     complete = false;
   }
+  DropPending();  // after an error
   if (complete && error.empty() && !Stopped()) handedOver_ = engine_.RequestReload(*this);
-  linkFile_.Reset();
-  link_.Reset();
+  describer_.reset();
   if (SUCCEEDED(com)) CoUninitialize();
   SendMessageA(window_, WM_INDEXING_ENDED, 0, 0);
   if (!error.empty()) {
@@ -123,9 +123,8 @@ void TIndexingThread::Run() {
 }
 
 void TIndexingThread::Body() {
-  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&link_))) ||
-      FAILED(link_.As(&linkFile_)))
-    throw std::runtime_error("Cannot create the shell link object.");
+  describer_ = std::make_unique<TFileDescriber>(plugins_);
+  if (!Background()) workers_ = std::make_unique<TDescribeWorkers>(plugins_, DescribeWorkerCount, stopped_);
 
   int count = LoadTasks(folder_);
   for (int i = 0; i < count; ++i) {
@@ -145,6 +144,8 @@ void TIndexingThread::Body() {
     if (Stopped() || full_) break;
     WalkFolder(root);
   }
+  AddDescribed(true);
+  DropPending();
   if (Stopped()) {
     ShowStatus(StoppedStatus);
     PostFinalStatus(StoppedStatus);
@@ -216,28 +217,56 @@ bool TIndexingThread::WalksInto(const std::string& name, DWORD attributes, DWORD
 
 void TIndexingThread::IndexFile(const std::string& folder, const std::string& name, DWORD attributes) {
   ++times_.Files;
-  const std::string path = folder + name, ext = AnsiLowerCase(ExtractFileExt(name));
-  if (ext == ".cpl") {
+  TFileJob job;
+  job.Folder = folder;
+  job.Name = name;
+  job.Attributes = attributes;
+  job.Applets = AnsiLowerCase(ExtractFileExt(name)) == ".cpl";
+  if (!workers_) {
+    job.State = TFileJob::Declined;
+    AddFile(job);
+    return;
+  }
+  pending_.push_back(std::move(job));
+  if (!pending_.back().Applets) workers_->Submit(pending_.back());
+  AddDescribed(false);
+}
+
+void TIndexingThread::AddDescribed(bool all) {
+  while (!pending_.empty() && !Stopped() && !full_) {
+    TFileJob& job = pending_.front();
+    if (!job.Applets && !workers_->Done(job)) {
+      if (!all && pending_.size() < MaxPending) return;
+      TStopwatch watch(times_.Describe);
+      workers_->Wait(job);
+    }
+    AddFile(job);
+    pending_.pop_front();
+  }
+}
+
+void TIndexingThread::DropPending() {
+  workers_.reset();
+  pending_.clear();
+}
+
+void TIndexingThread::AddFile(TFileJob& job) {
+  const std::string path = job.Folder + job.Name;
+  if (job.Applets) {
     IndexApplets(path);
     return;
   }
-  int itemType = itFile;
-  std::string description, target;
-  bool indexed;
-  {
+  if (job.State == TFileJob::Declined) {
     TStopwatch watch(times_.Describe);
-    indexed = ext == ".lnk" ? ResolveShortcut(link_.Get(), linkFile_.Get(), path, plugins_, itemType,
-                                              description, target, &extensions_)
-                            : extensions_.HasOpenVerb(name) &&
-                                  Describe(path, plugins_, itemType, description, &extensions_,
-                                           !(attributes & RemoteContentAttributes));
+    job.Indexed =
+        describer_->DescribeFile(job.Folder, job.Name, job.Attributes, job.ItemType, job.Description);
   }
-  if (!indexed) return;
+  if (!job.Indexed) return;
   Pause();
   TCatalogEntry entry;
   SetField(entry.Path, path);
-  SetField(entry.Description, description);
-  Add(entry, itemType, description + "\n" + path);
+  SetField(entry.Description, job.Description);
+  Add(entry, job.ItemType, job.Description + "\n" + path);
 }
 
 void TIndexingThread::IndexApplets(const std::string& path) {

@@ -7,12 +7,14 @@
 #include <windows.h>
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/CatalogBuilder.h"
 #include "engine/Describe.h"
+#include "engine/DescribeWorkers.h"
 #include "engine/IndexingRun.h"
 #include "win/Handles.h"
 #include "win/Messages.h"
@@ -54,6 +56,12 @@ class TIndexingThread : public TIndexingRun {
   void WalkFolder(const std::string& folder);
   bool FindNext(HANDLE search, WIN32_FIND_DATAA& found);
   void IndexFile(const std::string& folder, const std::string& name, DWORD attributes);
+  // Adds the files at the head of the line whose descriptions are in; with
+  // all, every file of the line, waiting for their descriptions.
+  void AddDescribed(bool all);
+  void AddFile(TFileJob& job);
+  // Joins the workers and forgets the files not added yet.
+  void DropPending();
   void IndexApplets(const std::string& path);
   bool Add(const TCatalogEntry& entry, int itemType, const std::string& text);
   void ShowStatus(const std::string& text);
@@ -71,10 +79,16 @@ class TIndexingThread : public TIndexingRun {
   int mode_;
   std::vector<std::string> roots_;
   TPlugins plugins_;
-  TExtensionCache extensions_;
   TCatalogBuilder builder_;
-  Microsoft::WRL::ComPtr<IShellLinkA> link_;
-  Microsoft::WRL::ComPtr<IPersistFile> linkFile_;
+  std::unique_ptr<TFileDescriber> describer_;  // this thread's own
+  // Files met but not yet added, in walk order; the workers describe them
+  // meanwhile. Only runs that may use both cores have workers; they spend
+  // most of their time waiting for the system (under Wine its server), so
+  // there is one more of them than the two cores.
+  static constexpr int DescribeWorkerCount = 3;
+  static constexpr size_t MaxPending = 1024;
+  std::deque<TFileJob> pending_;
+  std::unique_ptr<TDescribeWorkers> workers_;
   std::atomic<bool> stopped_{false};
   bool handedOver_ = false;  // the engine took the new files for its swap
   bool full_ = false;

@@ -39,18 +39,24 @@ bool operator==(const TPosting& a, const TPosting& b) {
 
 class FileSorterTest : public ::testing::Test {
  protected:
+  // Sorts with one thread and with two, which must give the same bytes.
   std::vector<TPosting> SortFile(const std::vector<TPosting>& input,
                                  TRecordCompare compare = ComparePostings) {
     test::WriteFileBytes(folder_.Path("in.tmp"), Bytes(input));
-    {
-      TQuickSort sorter(folder_.Path("in.tmp"), 8, folder_.Path("out.tmp"));
-      EXPECT_TRUE(FileExists(folder_.Path(TQuickSort::ScratchName1)));
-      sorter.Sort(compare);
+    std::vector<uint8_t> outputs[2];
+    for (int threads : {1, 2}) {
+      {
+        TQuickSort sorter(folder_.Path("in.tmp"), 8, folder_.Path("out.tmp"));
+        EXPECT_TRUE(FileExists(folder_.Path(TQuickSort::ScratchName1)));
+        sorter.Sort(compare, threads);
+      }
+      EXPECT_FALSE(FileExists(folder_.Path(TQuickSort::ScratchName1)));
+      EXPECT_FALSE(FileExists(folder_.Path(TQuickSort::ScratchName2)));
+      EXPECT_TRUE(FileExists(folder_.Path("in.tmp")));
+      outputs[threads - 1] = test::ReadFileBytes(folder_.Path("out.tmp"));
     }
-    EXPECT_FALSE(FileExists(folder_.Path(TQuickSort::ScratchName1)));
-    EXPECT_FALSE(FileExists(folder_.Path(TQuickSort::ScratchName2)));
-    EXPECT_TRUE(FileExists(folder_.Path("in.tmp")));
-    return Postings(test::ReadFileBytes(folder_.Path("out.tmp")));
+    EXPECT_EQ(outputs[0], outputs[1]) << input.size() << " records";
+    return Postings(outputs[0]);
   }
 
   static std::vector<TPosting> Sorted(std::vector<TPosting> v) {

@@ -171,14 +171,20 @@ TEST_F(TreeSearch, OneKeywordPagesForwardAndBack) {
   EXPECT_EQ(tree_.History(), std::vector<int>{1});
 }
 
-TEST_F(TreeSearch, PrefixKeysAreReadInKeyOrderWithDuplicates) {
-  // The same id under two keys that both begin with the keyword is offered twice.
+TEST_F(TreeSearch, PrefixKeysAreReadInKeyOrderEachIdOnce) {
+  // The same id under two keys that both begin with the keyword is offered
+  // and counted once, where the first key has it: counted twice, it would
+  // come again on a later page.
   Load({{"notepad", {FileType | 20, FileType | 30}},
         {"note", {FileType | 10, FileType | 20}},
         {"other", {FileType | 1}}});
   EXPECT_EQ(Page("note", TTernaryTree::FirstPage, ccAll, 10),
-            (std::vector<uint32_t>{FileType | 10, FileType | 20, FileType | 20, FileType | 30}));
-  EXPECT_EQ(Page("no?e", TTernaryTree::FirstPage, ccAll, 10).size(), 4u);
+            (std::vector<uint32_t>{FileType | 10, FileType | 20, FileType | 30}));
+  EXPECT_EQ(tree_.MatchCounter(), 4);
+  EXPECT_EQ(Page("no?e", TTernaryTree::FirstPage, ccAll, 10).size(), 3u);
+  EXPECT_EQ(Page("note", TTernaryTree::FirstPage, ccAll, 2),
+            (std::vector<uint32_t>{FileType | 10, FileType | 20}));
+  EXPECT_EQ(Page("note", TTernaryTree::NextPage, ccAll, 2), (std::vector<uint32_t>{FileType | 30}));
   EXPECT_TRUE(Page("notes", TTernaryTree::FirstPage, ccAll, 10).empty());
   EXPECT_TRUE(Page("", TTernaryTree::FirstPage, ccAll, 10).empty());
   EXPECT_TRUE(Page(" ... ", TTernaryTree::FirstPage, ccAll, 10).empty());

@@ -243,8 +243,9 @@ TEST_F(Indexing, IndexesAPreparedTreeAndSearchesIt) {
 }
 
 TEST_F(Indexing, BothCoresBuildTheSameFilesAsOne) {
-  // A background run builds on one thread, a fast one on two; enough files
-  // for several of the builder's batches.
+  // A background run builds on one thread and describes every file itself;
+  // a fast one builds on two and has workers describe the files. Enough
+  // files for several of the builder's batches and a long line of files.
   PrepareTree();
   for (int i = 0; i < 600; ++i)
     WriteText(tree_ + "many\\" + std::to_string(i % 7) + "\\entry " + std::to_string(i) + ".tvdoc", "x");

@@ -2,7 +2,8 @@
 // every earlier keyword's ids read whole, sorted and bisected, the last
 // keyword's keys offering theirs in key order. On a catalog the real builder
 // made, random queries must give the same calls in the same order, the same
-// counters and so the same status lines and paging buttons.
+// counters and so the same status lines and paging buttons, and no page may
+// show an entry that another page of the query showed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,6 +74,7 @@ class TReferencePager {
     TWordList words;
     ParseWords(AnsiLowerCase(query), SearchSeparators, words);
     std::vector<std::vector<uint32_t>> earlier;
+    std::unordered_set<uint32_t> counted;
     int delivered = 0;
     for (int k = 0; k < words.Count(); ++k) {
       bool last = k == words.Count() - 1;
@@ -90,6 +92,7 @@ class TReferencePager {
             qualifies = qualifies && std::binary_search(other.begin(), other.end(), id);
           if (!qualifies) continue;
           if (delivered >= pageSize) break;
+          if (!counted.insert(id).second) continue;  // an earlier key had it
           if (matchCounter_ >= pageStart_) onMatch(query, id, delivered);
           ++matchCounter_;
         }
@@ -116,6 +119,8 @@ class TReferencePager {
 // the status line and paging buttons from the engine's bookkeeping.
 struct TOutcome {
   std::vector<uint32_t> offered;
+  std::vector<uint32_t> shown;  // the accepted ones, numbered from firstShown + 1
+  int firstShown = 0;
   int matchCounter = 0;
   std::vector<int> history;
   std::string status;
@@ -149,7 +154,9 @@ class TEngineBookkeeping {
                        if (!seen.insert(id & RecordOffsetMask).second || (id >> 4) % 7 == 3) return;
                        ++delivered;
                        ++pageCount_;
+                       outcome.shown.push_back(id);
                      });
+    outcome.firstShown = firstIndex_;
     outcome.matchCounter = pager.MatchCounter();
     outcome.history = pager.History();
     outcome.status = pageCount_ == 0 ? "0 matches found"
@@ -228,13 +235,23 @@ TEST(PagingDifferential, RandomQueriesMatchTheReference) {
     const int category = categories[random() % std::size(categories)];
     const int pageSize = 1 + static_cast<int>(random() % 10);
     int direction = sdNew;
+    // Each entry keeps its result number on every page the window can turn
+    // to: it turns only where the status line allows.
+    std::map<uint32_t, int> numbers;
+    bool reachable = true;
     for (int step = 0; step < 6; ++step) {
       TOutcome expected = theirs.Search(reference, query, direction, category, pageSize);
       TOutcome got = ours.Search(tree, query, direction, category, pageSize);
       ASSERT_EQ(got, expected) << "query \"" << query << "\", category " << category << ", page size "
                                << pageSize << ", step " << step << ", status " << expected.status;
       offered += got.offered.size();
+      for (size_t i = 0; reachable && i < got.shown.size(); ++i) {
+        const int number = got.firstShown + static_cast<int>(i) + 1;
+        ASSERT_EQ(numbers.emplace(got.shown[i], number).first->second, number)
+            << "query \"" << query << "\" shows an entry twice, step " << step;
+      }
       direction = random() % 3 == 0 ? sdPrevious : sdNext;
+      reachable = reachable && (direction == sdNext ? got.hasNext : got.hasPrevious);
     }
   }
   EXPECT_GT(offered, 10000u);  // the queries found something to compare

@@ -112,6 +112,42 @@ TEST(SearchCore, ExactlyTwoPagesAndNoMatch) {
   EXPECT_FALSE(StatusOf(none).info.HasPrevious());
 }
 
+// gadget0 to gadget24 lie in a folder named gadget: the keyword gadget
+// matches the key gadget with all of them, then each file's own key with
+// one already shown. Later pages must not show those again.
+TEST(SearchCore, PagesOfAKeywordMatchingSeveralKeysNeverRepeatAnEntry) {
+  TSearchFixture f(10);
+  std::vector<TTestEntry> files;
+  for (int i = 0; i < 25; ++i)
+    files.push_back({itFile, "", "C:\\gadget\\gadget" + std::to_string(i) + ".txt", "Text Document"});
+  f.Index(files);
+  struct Step {
+    int direction;
+    const char* status;
+    int first, last;  // the files shown
+    bool hasNext;
+  };
+  const Step steps[] = {
+      {sdNew, "Results 1 - 10", 0, 9, true},      {sdNext, "Results 11 - 20", 10, 19, true},
+      {sdNext, "Results 21 - 25", 20, 24, false}, {sdPrevious, "Results 11 - 20", 10, 19, true},
+      {sdNext, "Results 21 - 25", 20, 24, false},
+  };
+  for (const Step& step : steps) {
+    auto events = f.Search("gadget", step.direction);
+    std::vector<std::string> shown, expected;
+    for (const TEvent& e : events)
+      if (e.what == "result") shown.push_back(e.text.substr(e.text.rfind('\\') + 1));
+    for (int i = step.first; i <= step.last; ++i) expected.push_back("gadget" + std::to_string(i) + ".txt");
+    EXPECT_EQ(shown, expected) << step.status;
+    EXPECT_EQ(StatusOf(events).text, step.status);
+    EXPECT_EQ(StatusOf(events).info.HasNext(), step.hasNext) << step.status;
+  }
+  // Through the keys of the last keyword as well.
+  f.Search("text gadget");
+  f.Search("text gadget", sdNext);
+  EXPECT_EQ(StatusOf(f.Search("text gadget", sdNext)).text, "Results 21 - 25");
+}
+
 TEST(SearchCore, EntriesAreShownOnceAndNamedFromTheirPath) {
   TSearchFixture f(10);
   f.Index({
