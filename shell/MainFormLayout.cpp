@@ -60,8 +60,8 @@ void TMainForm::CreateControls() {
   InitCommonControlsEx(&controls);
   font_.Reset(
       CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, "Tahoma"));
-  boldFont_.Reset(
-      CreateFontA(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, "Tahoma"));
+  editFont_.Reset(
+      CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, "Tahoma"));
 
   SearchToolBar =
       Child(Handle(), 0, TOOLBARCLASSNAMEA, nullptr,
@@ -70,11 +70,23 @@ void TMainForm::CreateControls() {
   SendMessageA(SearchToolBar, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), 0);
   AddToolButtons();
 
-  Edit = Child(SearchToolBar, 0, "COMBOBOX", nullptr,
-               CBS_DROPDOWN | CBS_AUTOHSCROLL | CBS_SORT | WS_VSCROLL | WS_TABSTOP, idEdit);
-  SendMessageA(Edit, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), 0);
-  EditBox = FindWindowExA(Edit, nullptr, "EDIT", nullptr);
-  SetWindowSubclass(EditBox, EditProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  editControl_.Create(SearchToolBar, idEdit, 0, 0, 183, 200, CBS_SORT | WS_TABSTOP);
+  Edit = editControl_.Handle();
+  SendMessageA(Edit, WM_SETFONT, reinterpret_cast<WPARAM>(editFont_.Get()), 0);
+  COMBOBOXINFO combo{};
+  combo.cbSize = sizeof combo;
+  if (GetComboBoxInfo(Edit, &combo)) EditBox = combo.hwndItem;
+  // The suggestions drop below the tool bar, over the results: they belong
+  // to the window, not to the bar that would clip them.
+  SetParent(editControl_.SuggestionList(), Handle());
+  SendMessageA(editControl_.SuggestionList(), WM_SETFONT, reinterpret_cast<WPARAM>(editFont_.Get()), 0);
+  editControl_.OnChange = [this] { EditChange(false); };
+  editControl_.OnKeyDown = [this](WPARAM& key) {
+    if (EditKeyDown(key)) key = 0;
+  };
+  editControl_.OnKeyPress = [this](WPARAM& key) {
+    if (EditKeyPress(key)) key = 0;
+  };
 
   NavigatePanel = Child(Handle(), WS_EX_STATICEDGE, "STATIC", nullptr, SS_OWNERDRAW, idNavigatePanel);
   SetWindowSubclass(NavigatePanel, NavigatePanelProc, 1, reinterpret_cast<DWORD_PTR>(this));
@@ -86,10 +98,15 @@ void TMainForm::CreateControls() {
   SetWindowSubclass(NavigatePrevious, PageButtonProc, 1, 0);
   SetWindowSubclass(NavigateNext, PageButtonProc, 1, 0);
 
-  Listbox = Child(Handle(), 0, "LISTBOX", nullptr,
-                  LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL,
-                  idListbox);
-  SetWindowSubclass(Listbox, ListboxProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  listControl_.Create(Handle(), idListbox, RECT{0, 0, 10, 10}, WS_CLIPSIBLINGS);
+  Listbox = listControl_.Handle();
+  SendMessageA(Listbox, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), 0);
+  listControl_.SetColor(RGB(0xFF, 0xFF, 0xFF));
+  listControl_.OnKeyDown = [this](WPARAM& key) {
+    if (ListboxKeyDown(key)) key = 0;
+  };
+  listControl_.OnKeyUp = [this](WPARAM key) { ListboxKeyUp(key); };
+  listControl_.OnMouse = [this](UINT message, WPARAM, int x, int y) { ListboxMouse(message, x, y); };
 
   StatusBar = Child(Handle(), 0, STATUSCLASSNAMEA, nullptr, SBARS_SIZEGRIP, idStatusBar);
   SendMessageA(StatusBar, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), 0);

@@ -151,9 +151,6 @@ bool TMainForm::OnCommand(int id, int code, HWND) {
     case idHideToolButton: HideToolButtonClick(); return true;
     case idNavigateNext: NavigateClick(true); return true;
     case idNavigatePrevious: NavigateClick(false); return true;
-    case idEdit:
-      if (code == CBN_EDITCHANGE) EditChange(false);
-      return true;
     case idListbox:
       if (code == LBN_DBLCLK) ListboxDblClick();
       return true;
@@ -196,18 +193,6 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_SETFOCUS: SetFocus(Edit); return 0;
-    case WM_MEASUREITEM:
-      if (wParam == idListbox) {
-        MeasureResult(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-        return TRUE;
-      }
-      break;
-    case WM_DRAWITEM:
-      if (wParam == idListbox) {
-        DrawResult(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        return TRUE;
-      }
-      break;
     case WM_DELETEITEM:
       if (wParam == idListbox) {
         auto* item = reinterpret_cast<DELETEITEMSTRUCT*>(lParam);
@@ -221,11 +206,14 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SEARCH_FINISHED: SearchFinished(); return 0;
     case WM_SEARCH_STATUS: ShowStatus(wParam); return 0;
     case WM_DROPFILES: WMDropFiles(reinterpret_cast<HDROP>(wParam)); return 0;
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
     case WM_INITMENUPOPUP:
     case WM_MENUCHAR:
-      if (ContextMenu2) {
+      // The shell draws the submenus of its context menu while it is open.
+      if (ContextMenu2 && (message == WM_INITMENUPOPUP || message == WM_MENUCHAR || wParam == 0)) {
         ContextMenu2->HandleMenuMsg(message, wParam, lParam);
-        if (message == WM_INITMENUPOPUP) return 0;
+        if (message != WM_MENUCHAR) return message == WM_INITMENUPOPUP ? 0 : TRUE;
       }
       break;
     case WM_CTLCOLORSTATIC: return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));

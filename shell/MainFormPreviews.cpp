@@ -30,7 +30,7 @@ void TMainForm::ListboxMouseMove(int x, int y) {
   bool media = media::IsMediaFile(path);
   if (!media && !media::IsImageFile(path)) return;
 
-  SendMessageA(Edit, CB_SHOWDROPDOWN, FALSE, 0);
+  editControl_.SetSuggestionListVisible(false);
   SendMessageA(Listbox, LB_SETCURSEL, row, 0);
   POINT origin{0, 0};
   ClientToScreen(Listbox, &origin);

@@ -71,7 +71,7 @@ void TMainForm::EditChange(bool forced) {
 }
 
 bool TMainForm::EditKeyDown(WPARAM key) {
-  bool suggestionsOpen = SendMessageA(Edit, CB_GETDROPPEDSTATE, 0, 0) != 0;
+  bool suggestionsOpen = editControl_.SuggestionListVisible();
   if (key == VK_RETURN && GetWindowTextLengthA(Edit) > 0) AddToHistory();
   if (ForwardedKey(key, suggestionsOpen)) {
     LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(static_cast<UINT>(key), 0)) << 16;
@@ -256,25 +256,6 @@ void TMainForm::SearchWebForSelection(int id) {
   if (!address.empty()) OpenWebAddress(address + UrlEncode(text));
   if (!saved.Unicode.empty()) WriteClipboardText(application_, CF_UNICODETEXT, saved.Unicode);
   if (!saved.Ansi.empty()) WriteClipboardText(application_, CF_TEXT, saved.Ansi);
-}
-
-LRESULT CALLBACK TMainForm::EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                     DWORD_PTR data) noexcept {
-  auto* form = reinterpret_cast<TMainForm*>(data);
-  try {
-    switch (message) {
-      case WM_KEYDOWN:
-        if (form->EditKeyDown(wParam)) return 0;
-        break;
-      case WM_CHAR:
-        if (form->EditKeyPress(wParam)) return 0;
-        break;
-      case WM_GETDLGCODE: return DLGC_WANTALLKEYS | DefSubclassProc(window, message, wParam, lParam);
-    }
-  } catch (...) {
-    return 0;
-  }
-  return DefSubclassProc(window, message, wParam, lParam);
 }
 
 }  // namespace tarvolin

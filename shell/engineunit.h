@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "controls/AutoCompleteComboBox.h"
+#include "controls/MultilineListbox.h"
 #include "dialogs/LaunchedProcesses.h"
 #include "engine/Engine.h"
 #include "scheduler/ScheduleList.h"
@@ -94,10 +96,6 @@ class TMainForm : public win::TWindow, private THistoryBox {
 
  private:
   class TApplicationWindow;
-  static LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                   DWORD_PTR data) noexcept;
-  static LRESULT CALLBACK ListboxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                      DWORD_PTR data) noexcept;
   static LRESULT CALLBACK NavigatePanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                             DWORD_PTR data) noexcept;
 
@@ -164,8 +162,7 @@ class TMainForm : public win::TWindow, private THistoryBox {
   void ListboxMouseDown(int button, int x, int y);
   void ListboxMouseMove(int x, int y);  // MainFormPreviews.cpp
   void ListboxDblClick();
-  void MeasureResult(MEASUREITEMSTRUCT* item);
-  void DrawResult(const DRAWITEMSTRUCT* item);
+  void ListboxMouse(UINT message, int x, int y);
   int SelectedRow() const;
   std::vector<std::string> RowLines(int row) const;
   TApplicationInfo* RowRecord(int row) const;
@@ -191,8 +188,10 @@ class TMainForm : public win::TWindow, private THistoryBox {
   HWND ScheduleSelected = nullptr;
   HWND Listbox = nullptr;
   HWND StatusBar = nullptr;
+  TAutoCompleteComboBox editControl_;  // Edit
+  TMultilineListbox listControl_;      // Listbox
   win::TFont font_;
-  win::TFont boldFont_;
+  win::TFont editFont_;
 
   TStoredSettings stored_;
   TSettings& Settings = stored_.Record;
@@ -221,7 +220,6 @@ class TMainForm : public win::TWindow, private THistoryBox {
   bool previousArmed_ = false;
   int editTag_ = 0;  // history group: 0 engine categories, 1 tasks, 2 web
   std::string statusCaption_;
-  UINT insertedLines_ = 1;  // of the row being added, for its height
   bool editDetached_ = false;
 };
 
