@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the program's PNG pictures (the page buttons' arrows and the About
-box's rocket) with 4x4 supersampled alpha. Run once; the .png files are
+"""Draws the program's PNG pictures (the page buttons' arrows, the schedule
+button's clock, the history picture and the About box's rocket) with 4x4 supersampled alpha. Run once; the .png files are
 checked in."""
 import math
 import struct
@@ -57,6 +57,42 @@ def arrow(pointing_left):
     return pixel
 
 
+def schedule_clock(x, y):
+    # A clock face with a green plus at its lower right: schedule this.
+    u, v = x - 14.5, y - 14.5
+    if abs(u) < 4 and abs(v) < 1.2 or abs(v) < 4 and abs(u) < 1.2:
+        return (40, 150, 40, 255)
+    if abs(u) < 5.2 and abs(v) < 2.4 or abs(v) < 5.2 and abs(u) < 2.4:
+        return (255, 255, 255, 255)
+    cx = cy = 8.0
+    d = math.hypot(x - cx, y - cy)
+    if d > 7.5:
+        return (0, 0, 0, 0)
+    if d > 6.3:
+        return (30, 70, 150, 255)  # rim
+    hx, hy = x - cx, y - cy
+    if abs(hx) < 0.7 and -5 < hy < 0.5 or abs(hy) < 0.7 and -0.5 < hx < 3.5:
+        return (20, 20, 20, 255)  # the hands at three o'clock
+    return (250, 250, 245, 255)
+
+
+def history_arrow(x, y):
+    # A clock turned back (an arc with an arrow head) over a small drop-down
+    # triangle: the searches made before.
+    cx, cy = 7.0, 7.0
+    d = math.hypot(x - cx, y - cy)
+    angle = math.degrees(math.atan2(y - cy, x - cx))
+    if 4.3 < d < 6.0 and not (-150 < angle < -95):
+        return (40, 90, 170, 255)
+    if 1.5 < x < 6.5 and 0.5 < y < 5.5 and (x - 1.5) + (y - 0.5) < 5.2 and y - 0.5 < 2.5 + (x - 1.5) * 0.4:
+        return (40, 90, 170, 255)  # the arrow head at the arc's open end
+    if abs(x - cx) < 0.7 and 3.5 < y < cy + 0.5 or abs(y - cy) < 0.7 and cx - 0.5 < x < 9.5:
+        return (20, 20, 20, 255)
+    if 13 <= y < 16 and abs(x - 8) < (16 - y) * 1.3:
+        return (30, 30, 30, 255)
+    return (0, 0, 0, 0)
+
+
 def rocket(x, y):
     # The program's rocket, large, on a round sky.
     s = 48.0
@@ -82,6 +118,8 @@ def main(folder):
     out = Path(folder)
     (out / "PreviousPage.png").write_bytes(png(16, arrow(True)))
     (out / "NextPage.png").write_bytes(png(16, arrow(False)))
+    (out / "ScheduleItem.png").write_bytes(png(18, schedule_clock))
+    (out / "History.png").write_bytes(png(16, history_arrow))
     (out / "About.png").write_bytes(png(48, rocket))
 
 

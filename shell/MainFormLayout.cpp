@@ -5,14 +5,16 @@
 #include <commctrl.h>
 
 #include "shell/engineunit.h"
-#include "tasks/Drawing.h"
+#include "win/Png.h"
+#include "win/resource.h"
 
 namespace tarvolin {
 namespace {
 
 constexpr int NavigateHeight = 28;
 constexpr int StatusHeight = 22;
-constexpr int EditWidth = 200;
+constexpr int EditWidth = 203;  // the picture and the box
+constexpr int EditImageWidth = 20;
 
 struct TToolButton {
   int id;
@@ -88,15 +90,31 @@ void TMainForm::CreateControls() {
     if (EditKeyPress(key)) key = 0;
   };
 
-  NavigatePanel = Child(Handle(), WS_EX_STATICEDGE, "STATIC", nullptr, SS_OWNERDRAW, idNavigatePanel);
-  SetWindowSubclass(NavigatePanel, NavigatePanelProc, 1, reinterpret_cast<DWORD_PTR>(this));
-  ScheduleSelected = Child(NavigatePanel, 0, "BUTTON", "+", BS_PUSHBUTTON | WS_DISABLED, idScheduleSelected);
-  NavigatePrevious = Child(NavigatePanel, 0, "BUTTON", "<", BS_PUSHBUTTON | WS_DISABLED, idNavigatePrevious);
-  NavigateNext = Child(NavigatePanel, 0, "BUTTON", ">", BS_PUSHBUTTON | WS_DISABLED, idNavigateNext);
-  for (HWND button : {ScheduleSelected, NavigatePrevious, NavigateNext})
-    SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), 0);
+  editImage_.Create(SearchToolBar, idEditImage);
+  EditImage = editImage_.Handle();
+  editImage_.Cursor = LoadCursor(nullptr, IDC_HAND);
+  editImage_.OnPaintBox = [this](HDC dc, const RECT& client) { PaintEditImage(dc, client); };
+  editImage_.OnMouse = [this](UINT message, int, int) {
+    if (message == WM_LBUTTONDOWN)
+      EditImageMouseDown();
+    else
+      EditImageMouseMove();
+  };
+
+  navigatePanel_.Create(Handle(), idNavigatePanel, WS_EX_STATICEDGE);
+  NavigatePanel = navigatePanel_.Handle();
+  navigatePanel_.OnPaintBox = [this](HDC dc, const RECT& client) { DrawNavigatePanel(dc, client); };
+  ScheduleSelected =
+      Child(NavigatePanel, 0, "BUTTON", nullptr, BS_OWNERDRAW | WS_DISABLED, idScheduleSelected);
+  NavigatePrevious =
+      Child(NavigatePanel, 0, "BUTTON", nullptr, BS_OWNERDRAW | WS_DISABLED, idNavigatePrevious);
+  NavigateNext = Child(NavigatePanel, 0, "BUTTON", nullptr, BS_OWNERDRAW | WS_DISABLED, idNavigateNext);
   SetWindowSubclass(NavigatePrevious, PageButtonProc, 1, 0);
   SetWindowSubclass(NavigateNext, PageButtonProc, 1, 0);
+  previousPicture_ = win::LoadPngResource(instance_, MAKEINTRESOURCEA(IDB_PREVIOUS_PAGE));
+  nextPicture_ = win::LoadPngResource(instance_, MAKEINTRESOURCEA(IDB_NEXT_PAGE));
+  schedulePicture_ = win::LoadPngResource(instance_, MAKEINTRESOURCEA(IDB_SCHEDULE_ITEM));
+  historyPicture_ = win::LoadPngResource(instance_, MAKEINTRESOURCEA(IDB_HISTORY));
 
   listControl_.Create(Handle(), idListbox, RECT{0, 0, 10, 10}, WS_CLIPSIBLINGS);
   Listbox = listControl_.Handle();
@@ -110,7 +128,9 @@ void TMainForm::CreateControls() {
 
   StatusBar = Child(Handle(), 0, STATUSCLASSNAMEA, nullptr, SBARS_SIZEGRIP, idStatusBar);
   SendMessageA(StatusBar, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), 0);
+  SendMessageA(StatusBar, SB_SIMPLE, TRUE, 0);
   SetStatusText(SearchHint);
+  CreateHints();
 
   int width = GetSystemMetrics(SM_CXSCREEN) / 2;
   int height = GetSystemMetrics(SM_CYSCREEN) / 2;
@@ -145,7 +165,9 @@ void TMainForm::LayoutControls() {
   int top = bar.bottom - bar.top;
   RECT slot{};
   SendMessageA(SearchToolBar, TB_GETRECT, idEdit, reinterpret_cast<LPARAM>(&slot));
-  SetWindowPos(Edit, nullptr, slot.left + 2, slot.top + 1, slot.right - slot.left - 4, 200, SWP_NOZORDER);
+  SetWindowPos(EditImage, nullptr, slot.left, slot.top, EditImageWidth, slot.bottom - slot.top, SWP_NOZORDER);
+  SetWindowPos(Edit, nullptr, slot.left + EditImageWidth, slot.top + 1,
+               slot.right - slot.left - EditImageWidth - 2, 200, SWP_NOZORDER);
 
   SendMessageA(StatusBar, WM_SIZE, 0, 0);
   RECT status{};
@@ -154,52 +176,16 @@ void TMainForm::LayoutControls() {
   int width = client.right;
   SetWindowPos(NavigatePanel, nullptr, 0, top, width, NavigateHeight, SWP_NOZORDER);
   int right = width - 4;
-  SetWindowPos(NavigateNext, nullptr, right - 24, 1, 22, 22, SWP_NOZORDER);
-  SetWindowPos(NavigatePrevious, nullptr, right - 48, 1, 22, 22, SWP_NOZORDER);
-  SetWindowPos(ScheduleSelected, nullptr, 2, 1, 22, 22, SWP_NOZORDER);
+  SetWindowPos(NavigateNext, nullptr, right - 26, 1, 24, 24, SWP_NOZORDER);
+  SetWindowPos(NavigatePrevious, nullptr, right - 52, 1, 24, 24, SWP_NOZORDER);
+  SetWindowPos(ScheduleSelected, nullptr, 0, 0, 26, 26, SWP_NOZORDER);
   int listTop = top + NavigateHeight;
   SetWindowPos(Listbox, nullptr, 0, listTop, width, client.bottom - listTop - statusHeight, SWP_NOZORDER);
 }
 
-void TMainForm::DrawNavigatePanel(HDC dc) {
-  RECT rect{};
-  GetClientRect(NavigatePanel, &rect);
-  COLORREF white, upper, lowerStart, lowerEnd;
-  GetSchemeColors(Settings.ColorScheme, white, upper, lowerStart, lowerEnd);
-  RECT top = rect, bottom = rect;
-  top.bottom = bottom.top = rect.bottom / 2;
-  GradientVertical(dc, top, white, upper);
-  GradientVertical(dc, bottom, lowerStart, lowerEnd);
-  HGDIOBJ old = SelectObject(dc, font_.Get());
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, RGB(0, 0, 0));
-  RECT text = rect;
-  text.left = 30;
-  DrawTextA(dc, statusCaption_.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-  SelectObject(dc, old);
-}
-
-LRESULT CALLBACK TMainForm::NavigatePanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                              UINT_PTR, DWORD_PTR data) noexcept {
-  auto* form = reinterpret_cast<TMainForm*>(data);
-  try {
-    switch (message) {
-      case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        form->DrawNavigatePanel(dc);
-        EndPaint(window, &paint);
-        return 0;
-      }
-      case WM_ERASEBKGND: return 1;
-      case WM_COMMAND: return SendMessageA(form->Handle(), message, wParam, lParam);
-    }
-  } catch (...) {
-  }
-  return DefSubclassProc(window, message, wParam, lParam);
-}
-
+// The text the status bar returns to when no hint is showing.
 void TMainForm::SetStatusText(const std::string& text) {
+  statusHint_ = text;
   SendMessageA(StatusBar, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(text.c_str()));
 }
 

@@ -149,6 +149,8 @@ bool TMainForm::OnCommand(int id, int code, HWND) {
     case idAllToolButton:
     case idWEBToolButton: CategoryButtonClick(id); return true;
     case idHideToolButton: HideToolButtonClick(); return true;
+    case idHelpToolButton: HelpToolButtonClick(); return true;
+    case idScheduleSelected: ScheduleSelectedClick(); return true;
     case idNavigateNext: NavigateClick(true); return true;
     case idNavigatePrevious: NavigateClick(false); return true;
     case idListbox:
@@ -206,7 +208,18 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SEARCH_FINISHED: SearchFinished(); return 0;
     case WM_SEARCH_STATUS: ShowStatus(wParam); return 0;
     case WM_DROPFILES: WMDropFiles(reinterpret_cast<HDROP>(wParam)); return 0;
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lParam);
+      if (header->hwndFrom == SearchToolBar && header->code == NM_CUSTOMDRAW)
+        return ToolBarCustomDraw(reinterpret_cast<NMTBCUSTOMDRAW*>(lParam));
+      return HintNotify(header);
+    }
     case WM_DRAWITEM:
+      if (wParam != 0 && reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->CtlType == ODT_BUTTON) {
+        DrawPictureButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+      }
+      [[fallthrough]];
     case WM_MEASUREITEM:
     case WM_INITMENUPOPUP:
     case WM_MENUCHAR:
@@ -280,6 +293,11 @@ void TMainForm::LoadSettings() {
   const TRect& r = stored_.Window;
   SetWindowPos(Handle(), nullptr, r.Left, r.Top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
   SendMessageA(SearchToolBar, TB_CHECKBUTTON, idHideToolButton, Settings.HideAutomatically);
+  listControl_.ShowIcons = stored_.DisplayIcons;
+  listControl_.ShadedLines = stored_.ShadedLines;
+  listControl_.ShadedIcons = stored_.ShadedIcons;
+  if (stored_.AutoComplete != TAutoCompleteMark::None) AutoCompleteClick(stored_.AutoComplete);
+  ApplyColorScheme(Settings.ColorScheme);
   try {
     LoadSchedules(schedules_, DataFolder);
   } catch (const std::exception&) {
@@ -462,6 +480,9 @@ LRESULT TMainForm::WMSysCommand(WPARAM wParam, LPARAM lParam) {
       return 0;
     case SC_CLOSE: HideMainWindow(true); return 0;
     case SC_RESTORE: ShowWindow(Handle(), SW_RESTORE); return 0;
+    case SC_KEYMENU:
+      if (lParam != 0 && ToolBarAccelerator(static_cast<char>(lParam))) return 0;
+      break;
   }
   return DefaultHandler(WM_SYSCOMMAND, wParam, lParam);
 }

@@ -6,6 +6,7 @@
 #include <windowsx.h>
 
 #include "engine/SearchCore.h"
+#include "scheduler/Scheduler.h"
 #include "shell/TextRules.h"
 #include "shell/engineunit.h"
 
@@ -103,6 +104,9 @@ bool TMainForm::ListboxKeyDown(WPARAM key) {
     case VK_ESCAPE: HideMainWindow(true); return true;
     case VK_PRIOR: PressNavigateButton(false); return true;
     case VK_NEXT: PressNavigateButton(true); return true;
+    case VK_INSERT:
+      if (IsWindowEnabled(ScheduleSelected)) ScheduleSelectedClick();
+      return true;
     case VK_F2:
       if (selected != -1 && SelectedCategory() != ccTasks) {
         std::vector<std::string> lines = RowLines(selected);
@@ -159,6 +163,15 @@ void TMainForm::ListboxDblClick() {
   if (selected < 0) return;
   if (GetWindowTextLengthA(Edit) > 0) AddToHistory();
   OpenItem(selected, "", 0);
+}
+
+// The schedule properties dialog for the selected result.
+void TMainForm::ScheduleSelectedClick() {
+  int selected = SelectedRow();
+  const TApplicationInfo* record = selected < 0 ? nullptr : RowRecord(selected);
+  if (!record) return;
+  ScheduleSelectedItem(Handle(), schedules_, DataFolder, record->Kind, RowLines(selected), record->Command);
+  SetFocus(Edit);
 }
 
 void TMainForm::ListboxMouse(UINT message, int x, int y) {

@@ -18,10 +18,12 @@
 #include <vector>
 
 #include "controls/AutoCompleteComboBox.h"
+#include "controls/Help.h"
 #include "controls/MultilineListbox.h"
 #include "dialogs/LaunchedProcesses.h"
 #include "engine/Engine.h"
 #include "scheduler/ScheduleList.h"
+#include "shell/PaintBox.h"
 #include "shell/SearchHistory.h"
 #include "shell/Settings.h"
 #include "shell/WebMenu.h"
@@ -41,6 +43,7 @@ enum : int {
   idListbox,
   idStatusPanel,
   idStatusBar,
+  idEditImage,
   idSearchToolButton = 1100,
   idHelpToolButton,
   idAppsToolButton,
@@ -51,6 +54,10 @@ enum : int {
   idHideToolButton,
   idOptionsToolButton,
   idExitMenu = 1200,
+  idManageHistoryMenu = 1250,
+  idAutoCompleteDisabledMenu,
+  idAutoCompleteAppendMenu,
+  idAutoCompleteSuggestMenu,
   idWebCommandFirst = 1300,  // plus the item's position in the web menu
   idWebCommandLast = 1399,
 };
@@ -96,8 +103,6 @@ class TMainForm : public win::TWindow, private THistoryBox {
 
  private:
   class TApplicationWindow;
-  static LRESULT CALLBACK NavigatePanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                            DWORD_PTR data) noexcept;
 
   // Lifecycle (MainFormLifecycle.cpp).
   void FormCreate();
@@ -118,8 +123,29 @@ class TMainForm : public win::TWindow, private THistoryBox {
   void CreateControls();
   void LayoutControls();
   void AddToolButtons();
-  void DrawNavigatePanel(HDC dc);
   void SetStatusText(const std::string& text);
+
+  // Painting (MainFormPaint.cpp).
+  void ApplyColorScheme(int index);
+  void PaintSchemeGradient(HDC dc, HWND area, HWND within);
+  LRESULT ToolBarCustomDraw(NMTBCUSTOMDRAW* draw);
+  void DrawNavigatePanel(HDC dc, const RECT& client);
+  void DrawPictureButton(const DRAWITEMSTRUCT& draw);
+  void PaintEditImage(HDC dc, const RECT& client);
+
+  // Hints and the tool bar's keys (MainFormHints.cpp).
+  void CreateHints();
+  void AddHint(HWND control);
+  LRESULT HintNotify(NMHDR* header);
+  void ShowLongHint(const char* hint);
+  bool ToolBarAccelerator(char key);
+
+  // History picture, auto-complete modes, search tips (MainFormHistory.cpp).
+  void EditImageMouseDown();
+  void EditImageMouseMove();
+  void ManageHistoryClick();
+  void AutoCompleteClick(TAutoCompleteMark mark);
+  void HelpToolButtonClick();
 
   // Search box (MainFormSearch.cpp).
   void EditChange(bool forced);
@@ -167,6 +193,7 @@ class TMainForm : public win::TWindow, private THistoryBox {
   std::vector<std::string> RowLines(int row) const;
   TApplicationInfo* RowRecord(int row) const;
   void EnableNavigate(HWND button, bool& armed, bool enable);
+  void ScheduleSelectedClick();
 
   // Launching (MainFormLaunch.cpp).
   void WMDropFiles(HDROP drop);
@@ -183,6 +210,7 @@ class TMainForm : public win::TWindow, private THistoryBox {
   HWND Edit = nullptr;
   HWND EditBox = nullptr;  // the text field inside Edit
   HWND NavigatePanel = nullptr;
+  HWND EditImage = nullptr;
   HWND NavigatePrevious = nullptr;
   HWND NavigateNext = nullptr;
   HWND ScheduleSelected = nullptr;
@@ -190,8 +218,16 @@ class TMainForm : public win::TWindow, private THistoryBox {
   HWND StatusBar = nullptr;
   TAutoCompleteComboBox editControl_;  // Edit
   TMultilineListbox listControl_;      // Listbox
+  TPaintBox navigatePanel_;            // NavigatePanel
+  TPaintBox editImage_;                // EditImage
   win::TFont font_;
   win::TFont editFont_;
+  win::TBitmap previousPicture_, nextPicture_, schedulePicture_, historyPicture_;
+  win::TMenu HistoryPopupMenu;
+  int editImageTag_ = 0;  // -1: the press that opened the history menu
+  THelpForm* HelpForm = nullptr;
+  HWND hints_ = nullptr;    // the tool tips of the controls beside the tool bar
+  std::string statusHint_;  // what the status bar shows between hints
 
   TStoredSettings stored_;
   TSettings& Settings = stored_.Record;
