@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "shell/engineunit.h"
 #include "win/Png.h"
 #include "win/resource.h"
@@ -12,7 +14,7 @@ namespace tarvolin {
 namespace {
 
 constexpr int NavigateHeight = 28;
-constexpr int StatusHeight = 22;
+constexpr int StatusHeight = 28;
 constexpr int EditWidth = 203;  // the picture and the box
 constexpr int EditImageWidth = 20;
 
@@ -60,15 +62,14 @@ const char* const SearchHint =
 void TMainForm::CreateControls() {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  font_.Reset(
-      CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, "Tahoma"));
+  ApplyFontSize(8);
   editFont_.Reset(
       CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, "Tahoma"));
 
-  SearchToolBar =
-      Child(Handle(), 0, TOOLBARCLASSNAMEA, nullptr,
-            TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_WRAPABLE | CCS_NODIVIDER | CCS_TOP | TBSTYLE_TOOLTIPS,
-            idSearchToolBar);
+  SearchToolBar = Child(Handle(), 0, TOOLBARCLASSNAMEA, nullptr,
+                        TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_WRAPABLE | CCS_NODIVIDER | CCS_NORESIZE |
+                            CCS_NOPARENTALIGN | TBSTYLE_TOOLTIPS,
+                        idSearchToolBar);
   SendMessageA(SearchToolBar, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), 0);
   AddToolButtons();
 
@@ -126,7 +127,13 @@ void TMainForm::CreateControls() {
   listControl_.OnKeyUp = [this](WPARAM key) { ListboxKeyUp(key); };
   listControl_.OnMouse = [this](UINT message, WPARAM, int x, int y) { ListboxMouse(message, x, y); };
 
-  StatusBar = Child(Handle(), 0, STATUSCLASSNAMEA, nullptr, SBARS_SIZEGRIP, idStatusBar);
+  statusPanel_.Create(Handle(), idStatusPanel);
+  StatusPanel = statusPanel_.Handle();
+  statusPanel_.OnPaintBox = [](HDC dc, const RECT& client) {
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+  };
+  StatusBar = Child(StatusPanel, 0, STATUSCLASSNAMEA, nullptr,
+                    SBARS_SIZEGRIP | CCS_NOPARENTALIGN | CCS_NORESIZE, idStatusBar);
   SendMessageA(StatusBar, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), 0);
   SendMessageA(StatusBar, SB_SIMPLE, TRUE, 0);
   SetStatusText(SearchHint);
@@ -159,20 +166,29 @@ void TMainForm::LayoutControls() {
   if (!SearchToolBar) return;
   RECT client{};
   GetClientRect(Handle(), &client);
-  SendMessageA(SearchToolBar, TB_AUTOSIZE, 0, 0);
+  // The bar wraps its buttons at the window's width and ends below their
+  // last row (it would count a row more than it shows).
   RECT bar{};
-  GetWindowRect(SearchToolBar, &bar);
-  int top = bar.bottom - bar.top;
+  GetClientRect(SearchToolBar, &bar);
+  SetWindowPos(SearchToolBar, nullptr, 0, 0, client.right, std::max<int>(bar.bottom, 30), SWP_NOZORDER);
+  int top = 0;
+  for (int i = 0, n = static_cast<int>(SendMessageA(SearchToolBar, TB_BUTTONCOUNT, 0, 0)); i < n; ++i) {
+    RECT item{};
+    if (SendMessageA(SearchToolBar, TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item)))
+      top = std::max<int>(top, item.bottom);
+  }
+  top += 3;
+  SetWindowPos(SearchToolBar, nullptr, 0, 0, client.right, top, SWP_NOZORDER | SWP_NOMOVE);
   RECT slot{};
   SendMessageA(SearchToolBar, TB_GETRECT, idEdit, reinterpret_cast<LPARAM>(&slot));
   SetWindowPos(EditImage, nullptr, slot.left, slot.top, EditImageWidth, slot.bottom - slot.top, SWP_NOZORDER);
   SetWindowPos(Edit, nullptr, slot.left + EditImageWidth, slot.top + 1,
                slot.right - slot.left - EditImageWidth - 2, 200, SWP_NOZORDER);
 
-  SendMessageA(StatusBar, WM_SIZE, 0, 0);
-  RECT status{};
-  GetWindowRect(StatusBar, &status);
-  int statusHeight = status.bottom - status.top;
+  int statusHeight = StatusHeight;
+  SetWindowPos(StatusPanel, nullptr, 0, client.bottom - statusHeight, client.right, statusHeight,
+               SWP_NOZORDER);
+  SetWindowPos(StatusBar, nullptr, 0, 0, client.right, statusHeight, SWP_NOZORDER);
   int width = client.right;
   SetWindowPos(NavigatePanel, nullptr, 0, top, width, NavigateHeight, SWP_NOZORDER);
   int right = width - 4;
@@ -181,6 +197,22 @@ void TMainForm::LayoutControls() {
   SetWindowPos(ScheduleSelected, nullptr, 0, 0, 26, 26, SWP_NOZORDER);
   int listTop = top + NavigateHeight;
   SetWindowPos(Listbox, nullptr, 0, listTop, width, client.bottom - listTop - statusHeight, SWP_NOZORDER);
+}
+
+// The window's font, Tahoma, for the tool bar, the list and the status;
+// the search box keeps its own.
+void TMainForm::ApplyFontSize(int points) {
+  HDC screen = GetDC(nullptr);
+  int height = -MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72);
+  ReleaseDC(nullptr, screen);
+  win::TFont font(CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY,
+                              0, "Tahoma"));
+  if (!font) return;
+  for (HWND control : {SearchToolBar, Listbox, StatusBar})
+    if (control) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
+  font_ = std::move(font);  // the old one goes once nothing uses it
+  LayoutControls();
+  InvalidateRect(NavigatePanel, nullptr, FALSE);
 }
 
 // The text the status bar returns to when no hint is showing.

@@ -293,6 +293,7 @@ void TMainForm::LoadSettings() {
   const TRect& r = stored_.Window;
   SetWindowPos(Handle(), nullptr, r.Left, r.Top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
   SendMessageA(SearchToolBar, TB_CHECKBUTTON, idHideToolButton, Settings.HideAutomatically);
+  ApplyFontSize(stored_.FontSize);
   listControl_.ShowIcons = stored_.DisplayIcons;
   listControl_.ShadedLines = stored_.ShadedLines;
   listControl_.ShadedIcons = stored_.ShadedIcons;
@@ -459,6 +460,7 @@ void TMainForm::HideMainWindow(bool force) {
 }
 
 void TMainForm::AppActivate(bool active) {
+  InvalidateRect(SearchToolBar, nullptr, TRUE);
   if (active) {
     deactivateAttached_ = true;
     if (IsWindowVisible(Handle())) SetFocus(Edit);

@@ -127,6 +127,7 @@ class TMainForm : public win::TWindow, private THistoryBox {
 
   // Painting (MainFormPaint.cpp).
   void ApplyColorScheme(int index);
+  void ApplyFontSize(int points);
   void PaintSchemeGradient(HDC dc, HWND area, HWND within);
   LRESULT ToolBarCustomDraw(NMTBCUSTOMDRAW* draw);
   void DrawNavigatePanel(HDC dc, const RECT& client);
@@ -215,11 +216,13 @@ class TMainForm : public win::TWindow, private THistoryBox {
   HWND NavigateNext = nullptr;
   HWND ScheduleSelected = nullptr;
   HWND Listbox = nullptr;
+  HWND StatusPanel = nullptr;
   HWND StatusBar = nullptr;
   TAutoCompleteComboBox editControl_;  // Edit
   TMultilineListbox listControl_;      // Listbox
   TPaintBox navigatePanel_;            // NavigatePanel
   TPaintBox editImage_;                // EditImage
+  TPaintBox statusPanel_;              // StatusPanel
   win::TFont font_;
   win::TFont editFont_;
   win::TBitmap previousPicture_, nextPicture_, schedulePicture_, historyPicture_;
