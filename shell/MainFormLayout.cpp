@@ -23,20 +23,21 @@ struct TToolButton {
   const char* caption;
   BYTE style;
   BYTE state;
+  int image;  // in the tool bar's picture strip
 };
 
 const TToolButton ToolButtons[] = {
-    {idSearchToolButton, "&Search", BTNS_BUTTON, TBSTATE_ENABLED},
-    {idEdit, nullptr, BTNS_SEP, 0},
-    {idHelpToolButton, "?", BTNS_BUTTON, TBSTATE_ENABLED},
-    {0, nullptr, BTNS_SEP, 0},
-    {idAppsToolButton, "&Executables", BTNS_CHECKGROUP, TBSTATE_ENABLED | TBSTATE_CHECKED},
-    {idDocsToolButton, "&Files", BTNS_CHECKGROUP, TBSTATE_ENABLED},
-    {idTasksToolButton, "&Tasks", BTNS_CHECKGROUP, TBSTATE_ENABLED},
-    {idAllToolButton, "&All", BTNS_CHECKGROUP, TBSTATE_ENABLED},
-    {idWEBToolButton, "&Web", BTNS_CHECKGROUP, TBSTATE_ENABLED},
-    {0, nullptr, BTNS_SEP, 0},
-    {idHideToolButton, "&Hide", BTNS_CHECK, TBSTATE_ENABLED},
+    {idSearchToolButton, "&Search", BTNS_BUTTON, TBSTATE_ENABLED, 0},
+    {idEdit, nullptr, BTNS_SEP, 0, EditWidth},
+    {idHelpToolButton, nullptr, BTNS_BUTTON, TBSTATE_ENABLED, 1},
+    {0, nullptr, BTNS_SEP, 0, 0},
+    {idAppsToolButton, "&Executables", BTNS_CHECKGROUP, TBSTATE_ENABLED | TBSTATE_CHECKED, 2},
+    {idDocsToolButton, "&Files", BTNS_CHECKGROUP, TBSTATE_ENABLED, 3},
+    {idTasksToolButton, "&Tasks", BTNS_CHECKGROUP, TBSTATE_ENABLED, 4},
+    {idAllToolButton, "&All", BTNS_CHECKGROUP, TBSTATE_ENABLED, 5},
+    {idWEBToolButton, "&Web", BTNS_CHECKGROUP, TBSTATE_ENABLED, 6},
+    {0, nullptr, BTNS_SEP, 0, 0},
+    {idHideToolButton, "&Hide", BTNS_CHECK, TBSTATE_ENABLED, 7},
 };
 
 // A quick second click on a page button is a double click: it would ask for
@@ -149,17 +150,45 @@ void TMainForm::CreateControls() {
 void TMainForm::AddToolButtons() {
   SendMessageA(SearchToolBar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   SendMessageA(SearchToolBar, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_MIXEDBUTTONS);
-  SendMessageA(SearchToolBar, TB_SETBITMAPSIZE, 0, MAKELPARAM(0, 16));
+  win::TBitmap strip = win::LoadPngResource(instance_, MAKEINTRESOURCEA(IDB_TOOLBAR));
+  toolBarPictures_.Reset(ImageList_Create(16, 16, ILC_COLOR32, 8, 4));
+  if (toolBarPictures_ && strip) ImageList_Add(toolBarPictures_.Get(), strip.Get(), nullptr);
+  SendMessageA(SearchToolBar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(toolBarPictures_.Get()));
   for (const TToolButton& b : ToolButtons) {
     TBBUTTON button{};
-    button.iBitmap = b.id == idEdit ? EditWidth : I_IMAGENONE;
+    button.iBitmap = b.image;
     button.idCommand = b.id;
     button.fsState = b.state;
-    button.fsStyle = b.style | (b.caption ? BTNS_AUTOSIZE | BTNS_SHOWTEXT : 0);
+    button.fsStyle = b.style | (b.style & BTNS_SEP ? 0 : BTNS_AUTOSIZE) | (b.caption ? BTNS_SHOWTEXT : 0);
     button.iString = reinterpret_cast<INT_PTR>(b.caption);
     SendMessageA(SearchToolBar, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&button));
   }
-  SendMessageA(SearchToolBar, TB_AUTOSIZE, 0, 0);
+}
+
+// Without captions the buttons show their pictures only, with the caption
+// as their tool tip.
+void TMainForm::DisplayCaptions(bool show) {
+  stored_.DisplayCaptions = show;
+  for (const TToolButton& b : ToolButtons) {
+    if (!b.caption) continue;
+    TBBUTTONINFOA info{};
+    info.cbSize = sizeof info;
+    info.dwMask = TBIF_STYLE;
+    SendMessageA(SearchToolBar, TB_GETBUTTONINFOA, b.id, reinterpret_cast<LPARAM>(&info));
+    info.fsStyle = show ? (info.fsStyle | BTNS_SHOWTEXT) : (info.fsStyle & ~BTNS_SHOWTEXT);
+    SendMessageA(SearchToolBar, TB_SETBUTTONINFOA, b.id, reinterpret_cast<LPARAM>(&info));
+  }
+  LayoutControls();
+  InvalidateRect(SearchToolBar, nullptr, TRUE);
+}
+
+void TMainForm::ShowToolBarMenu(POINT at) {
+  win::TMenu menu(CreatePopupMenu());
+  AppendMenuA(menu.Get(), MF_STRING | (stored_.DisplayCaptions ? MF_CHECKED : 0), idDisplayCaptionsMenu,
+              "Display Captions");
+  if (TrackPopupMenu(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, Handle(), nullptr) ==
+      idDisplayCaptionsMenu)
+    DisplayCaptions(!stored_.DisplayCaptions);
 }
 
 void TMainForm::LayoutControls() {

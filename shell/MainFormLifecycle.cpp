@@ -212,6 +212,12 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       auto* header = reinterpret_cast<NMHDR*>(lParam);
       if (header->hwndFrom == SearchToolBar && header->code == NM_CUSTOMDRAW)
         return ToolBarCustomDraw(reinterpret_cast<NMTBCUSTOMDRAW*>(lParam));
+      if (header->hwndFrom == SearchToolBar && header->code == NM_RCLICK) {
+        POINT at{};
+        GetCursorPos(&at);
+        ShowToolBarMenu(at);
+        return TRUE;
+      }
       return HintNotify(header);
     }
     case WM_DRAWITEM:
@@ -299,6 +305,7 @@ void TMainForm::LoadSettings() {
   listControl_.ShadedIcons = stored_.ShadedIcons;
   if (stored_.AutoComplete != TAutoCompleteMark::None) AutoCompleteClick(stored_.AutoComplete);
   ApplyColorScheme(Settings.ColorScheme);
+  if (!stored_.DisplayCaptions) DisplayCaptions(false);
   try {
     LoadSchedules(schedules_, DataFolder);
   } catch (const std::exception&) {

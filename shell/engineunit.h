@@ -58,6 +58,7 @@ enum : int {
   idAutoCompleteDisabledMenu,
   idAutoCompleteAppendMenu,
   idAutoCompleteSuggestMenu,
+  idDisplayCaptionsMenu,
   idWebCommandFirst = 1300,  // plus the item's position in the web menu
   idWebCommandLast = 1399,
 };
@@ -123,6 +124,8 @@ class TMainForm : public win::TWindow, private THistoryBox {
   void CreateControls();
   void LayoutControls();
   void AddToolButtons();
+  void DisplayCaptions(bool show);
+  void ShowToolBarMenu(POINT at);
   void SetStatusText(const std::string& text);
 
   // Painting (MainFormPaint.cpp).
@@ -227,6 +230,7 @@ class TMainForm : public win::TWindow, private THistoryBox {
   win::TFont editFont_;
   win::TBitmap previousPicture_, nextPicture_, schedulePicture_, historyPicture_;
   win::TMenu HistoryPopupMenu;
+  win::TImageList toolBarPictures_;
   int editImageTag_ = 0;  // -1: the press that opened the history menu
   THelpForm* HelpForm = nullptr;
   HWND hints_ = nullptr;    // the tool tips of the controls beside the tool bar

@@ -15,6 +15,7 @@
 #define IDB_ABOUT 102          // PNG: the About box picture
 #define IDB_SCHEDULE_ITEM 110  // PNG: the schedule selected item button
 #define IDB_HISTORY 111        // PNG: the history picture beside the search box
+#define IDB_TOOLBAR 112        // PNG: the main tool bar's pictures, 16 by 16 side by side
 
 // Scheduler windows (2000 - 2999).
 #define IDD_SCHEDULER 2000
