@@ -220,8 +220,9 @@ void TMainForm::CategoryButtonClick(int button) {
 
 void TMainForm::SearchToolButtonClick() {
   if (SelectedCategory() == ccWeb) {
+    // The message loop translates the key into its character, which opens
+    // the address; a character posted as well would open it twice.
     PostMessageA(EditBox, WM_KEYDOWN, VK_RETURN, 0);
-    PostMessageA(EditBox, WM_CHAR, VK_RETURN, 0);
     PostMessageA(EditBox, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC0000000));
   } else {
     EditChange(true);

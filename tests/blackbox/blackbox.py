@@ -392,6 +392,10 @@ class BlackBox(unittest.TestCase):
         text = H.wait_for(H.records_text, "the browser to run")
         self.assertIn("search?q=a%2Bb+tips", text)
         self.assertEqual(H.state()["rows"], [])
+        H.click_rect(H.state()["buttonRects"]["1100"])  # "Search" opens it once more
+        H.wait_for(lambda: H.records_text().count("a%2Bb+tips") >= 2, "the browser to run again")
+        time.sleep(1.5)  # a third run, were one started, would have come by now
+        self.assertEqual(H.records_text().count("a%2Bb+tips"), 2)
 
     def test_affinity_is_asked_before_a_launch_and_cancel_abandons_it(self):
         H.prepare(CATALOG, files={"tarvolin.ini": "[Options]\nSetAffinity=1\nReserveCPU=-1\n"})
