@@ -72,7 +72,10 @@ void TMainForm::AddHint(HWND control) {
   SendMessageA(hints_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
+// Pointer moves repeat the same hint; the bar repaints only for a new one.
 void TMainForm::ShowLongHint(const char* hint) {
+  if (shownHint_ == hint) return;
+  shownHint_ = hint;
   SendMessageA(StatusBar, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(hint));
 }
 

@@ -43,13 +43,13 @@ void TMainForm::EditImageMouseDown() {
     CheckMenuItem(HistoryPopupMenu.Get(), id, MF_BYCOMMAND | (stored_.AutoComplete == mark ? MF_CHECKED : 0));
   RECT picture{};
   GetWindowRect(EditImage, &picture);
-  editImageTag_ = -1;
   UINT command = TrackPopupMenu(HistoryPopupMenu.Get(), TPM_RETURNCMD | TPM_LEFTBUTTON, picture.left,
                                 picture.bottom, 0, Handle(), nullptr);
-  // A press elsewhere closed the menu: the next one on the picture opens it.
+  // Only a press on the picture that closed the menu without a choice is
+  // the one to ignore.
   POINT cursor{};
   GetCursorPos(&cursor);
-  if (!PtInRect(&picture, cursor)) editImageTag_ = 0;
+  editImageTag_ = command == 0 && PtInRect(&picture, cursor) ? -1 : 0;
   switch (command) {
     case idManageHistoryMenu: ManageHistoryClick(); break;
     case idAutoCompleteDisabledMenu: AutoCompleteClick(TAutoCompleteMark::Disabled); break;

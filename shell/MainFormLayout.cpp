@@ -247,7 +247,7 @@ void TMainForm::ApplyFontSize(int points) {
 // The text the status bar returns to when no hint is showing.
 void TMainForm::SetStatusText(const std::string& text) {
   statusHint_ = text;
-  SendMessageA(StatusBar, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(text.c_str()));
+  ShowLongHint(statusHint_.c_str());
 }
 
 }  // namespace tarvolin

@@ -71,6 +71,15 @@ void TMainForm::EditChange(bool forced) {
 }
 
 bool TMainForm::EditKeyDown(WPARAM key) {
+  // Alt and a letter clicks the tool bar's button underlining it. The box
+  // would hand the character on as a menu key, which finds no menu and
+  // beeps: it goes.
+  bool alt = GetKeyState(VK_MENU) < 0 && GetKeyState(VK_CONTROL) >= 0;
+  if (alt && key >= '0' && key <= 'Z' && ToolBarAccelerator(static_cast<char>(key))) {
+    MSG character;
+    PeekMessageA(&character, EditBox, WM_SYSCHAR, WM_SYSCHAR, PM_REMOVE);
+    return true;
+  }
   bool suggestionsOpen = editControl_.SuggestionListVisible();
   if (key == VK_RETURN && GetWindowTextLengthA(Edit) > 0) AddToHistory();
   if (ForwardedKey(key, suggestionsOpen)) {

@@ -235,6 +235,7 @@ class TMainForm : public win::TWindow, private THistoryBox {
   THelpForm* HelpForm = nullptr;
   HWND hints_ = nullptr;    // the tool tips of the controls beside the tool bar
   std::string statusHint_;  // what the status bar shows between hints
+  std::string shownHint_;   // what it shows now
 
   TStoredSettings stored_;
   TSettings& Settings = stored_.Record;

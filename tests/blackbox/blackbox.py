@@ -380,6 +380,9 @@ class BlackBox(unittest.TestCase):
         H.click_rect(state["buttonRects"]["1105"])  # All keeps the text and searches again
         state = H.wait_state(lambda s: len(s["rows"]) == 10, "the All category's results")
         self.assertEqual(state["edit"], "gadget")
+        H.key("alt+f")  # the underlined letter of "&Files"
+        H.wait_state(lambda s: s["checked"]["1103"] and s["edit"] == "gadget" and len(s["rows"]) == 10,
+                     "the Files category chosen by its Alt key")
 
     def test_web_mode_opens_the_encoded_address(self):
         self.start_and_show()
