@@ -235,7 +235,6 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (message != WM_MENUCHAR) return message == WM_INITMENUPOPUP ? 0 : TRUE;
       }
       break;
-    case WM_CTLCOLORSTATIC: return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
   }
   if (message == TaskbarCreatedMessage && TaskbarCreatedMessage != 0) TrayIconAdded = AddTrayIcon();
   return win::TWindow::HandleMessage(message, wParam, lParam);
