@@ -439,7 +439,7 @@ class BlackBox(unittest.TestCase):
         tray = H.probe("tray")["tray"]
         H.click(tray[2] - 14, (tray[1] + tray[3]) // 2, button=3)
         menu = H.wait_for(lambda: self.windows(**{"class": "#32768"}), "the icon's menu")
-        H.click_rect(menu[0]["rect"])
+        H.click(*menu_item(menu[0]["rect"], -1))  # its last item, "Exit"
         H.wait_for(H.ended, "the program to end")
 
     def test_search_tips_lie_over_the_list_until_another_window_is_active(self):
@@ -491,6 +491,26 @@ class BlackBox(unittest.TestCase):
         self.assertEqual(os.path.getsize(schedules), 571)
         with open(schedules, "rb") as f:
             self.assertIn(b"tv_recorder.exe", f.read())
+
+    def test_tools_button_and_the_tool_bars_caption_menu(self):
+        self.start_and_show()
+        state = self.search("zephyr rec", 1)
+        H.click_rect(state["buttonRects"]["1108"])  # "Tools"
+        menu = H.wait_for(lambda: self.windows(**{"class": "#32768"}), "the Tools menu")
+        H.screenshot("tools-menu")
+        H.key("Escape")
+        H.wait_for(lambda: not self.windows(**{"class": "#32768"}), "the Tools menu to close")
+        width = lambda s, id: s["buttonRects"][id][2] - s["buttonRects"][id][0]
+        before = H.state()
+        for shown in (False, True):
+            H.click_rect(H.state()["buttonRects"]["1100"], button=3)
+            menu = H.wait_for(lambda: self.windows(**{"class": "#32768"}), "the tool bar's menu")
+            H.click_rect(menu[0]["rect"])  # its one item, "Display Captions"
+            state = H.wait_state(lambda s: (width(s, "1102") == width(before, "1102")) == shown
+                                 and s["focusInEdit"], "captions shown: %s" % shown)
+            if not shown:
+                H.screenshot("no-captions")
+                self.assertLess(width(state, "1108"), width(before, "1108"))  # "Tools" has a picture
 
     def test_escape_and_close_hide_and_exit_ends(self):
         self.start_and_show()

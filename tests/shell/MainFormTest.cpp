@@ -342,6 +342,9 @@ TEST_F(MainForm, DisplayCaptionsSwitchesTheToolBarsCaptions) {
   for (bool expected : {false, true}) {
     Command(idDisplayCaptionsMenu);
     EXPECT_EQ(inside.DisplayCaptions(), expected);
+    RedrawWindow(form_->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    test::SavePng(test::CaptureWindow(form_->Handle(), false),
+                  test::ScreenshotFile(expected ? "MainFormCaptions" : "MainFormNoCaptions"));
     for (int id : {idSearchToolButton, idAppsToolButton, idOptionsToolButton})
       EXPECT_TRUE(captionAsAsked(id)) << id;
     const HWND focus = GetFocus();
