@@ -151,8 +151,10 @@ class Harness:
         last = {}
 
         def check():
-            last["state"] = self.state()
-            return last["state"] if condition(last["state"]) else None
+            # A probe run that fails while the program starts or changes is
+            # asked again; the time-out still ends a wait that never comes.
+            last["state"] = self.probe("state", check=False)
+            return last["state"] if last["state"] and condition(last["state"]) else None
         try:
             return self.wait_for(check, what, timeout)
         except AssertionError as e:
@@ -215,6 +217,9 @@ class Harness:
             self.pid = None
 
     def show(self):
+        # The pointer waits on the empty desktop: a hint that would show
+        # under it as the window comes up could take the test's next click.
+        self.xdo("mousemove", "--sync", "1000", "20")
         self.focus_desktop()
         self.key("alt+l")
         return self.wait_state(lambda s: s["visible"] and s["focusInEdit"], "the window with the focus in the box")
