@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "shell/engineunit.h"
 #include "win/Png.h"
@@ -69,10 +70,10 @@ void TMainForm::CreateControls() {
   editFont_.Reset(
       CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, "Tahoma"));
 
-  SearchToolBar = Child(Handle(), 0, TOOLBARCLASSNAMEA, nullptr,
-                        TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_WRAPABLE | CCS_NODIVIDER | CCS_NORESIZE |
-                            CCS_NOPARENTALIGN | TBSTYLE_TOOLTIPS,
-                        idSearchToolBar);
+  SearchToolBar =
+      Child(Handle(), 0, TOOLBARCLASSNAMEA, nullptr,
+            TBSTYLE_FLAT | TBSTYLE_LIST | CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN | TBSTYLE_TOOLTIPS,
+            idSearchToolBar);
   SendMessageA(SearchToolBar, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), 0);
   AddToolButtons();
 
@@ -186,15 +187,47 @@ void TMainForm::DisplayCaptions(bool show) {
   InvalidateRect(SearchToolBar, nullptr, TRUE);
 }
 
+// The bar's rows break at the window's width, each button counted with its
+// own width: the bar's own wrapping counts every button as wide as its
+// widest, which leaves rows half empty, and more so without captions.
+void TMainForm::WrapToolBar(int width) {
+  const int count = static_cast<int>(SendMessageA(SearchToolBar, TB_BUTTONCOUNT, 0, 0));
+  auto setWrap = [this](int index, bool wrap) {
+    TBBUTTON button{};
+    SendMessageA(SearchToolBar, TB_GETBUTTON, index, reinterpret_cast<LPARAM>(&button));
+    if (((button.fsState & TBSTATE_WRAP) != 0) == wrap) return;
+    TBBUTTONINFOA info{};
+    info.cbSize = sizeof info;
+    info.dwMask = TBIF_STATE;
+    info.fsState = static_cast<BYTE>(wrap ? button.fsState | TBSTATE_WRAP : button.fsState & ~TBSTATE_WRAP);
+    SendMessageA(SearchToolBar, TB_SETBUTTONINFOA, button.idCommand, reinterpret_cast<LPARAM>(&info));
+  };
+  for (int i = 0; i < count; ++i) setWrap(i, false);
+  std::vector<int> widths(count);
+  for (int i = 0; i < count; ++i) {
+    RECT item{};
+    SendMessageA(SearchToolBar, TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item));
+    widths[i] = item.right - item.left;
+  }
+  for (int i = 0, x = 0; i < count; ++i) {
+    if (x > 0 && x + widths[i] > width) {
+      setWrap(i - 1, true);
+      x = 0;
+    }
+    x += widths[i];
+  }
+}
+
 void TMainForm::LayoutControls() {
   if (!SearchToolBar) return;
   RECT client{};
   GetClientRect(Handle(), &client);
-  // The bar wraps its buttons at the window's width and ends below their
-  // last row (it would count a row more than it shows).
+  // The bar ends below the last row of its buttons (it would count a row
+  // more than it shows).
   RECT bar{};
   GetClientRect(SearchToolBar, &bar);
   SetWindowPos(SearchToolBar, nullptr, 0, 0, client.right, std::max<int>(bar.bottom, 30), SWP_NOZORDER);
+  WrapToolBar(client.right);
   int top = 0;
   for (int i = 0, n = static_cast<int>(SendMessageA(SearchToolBar, TB_BUTTONCOUNT, 0, 0)); i < n; ++i) {
     RECT item{};

@@ -162,6 +162,7 @@ class TMainForm : public win::TWindow, private THistoryBox, private TOptionsHost
   // Layout (MainFormLayout.cpp).
   void CreateControls();
   void LayoutControls();
+  void WrapToolBar(int width);
   void AddToolButtons();
   void DisplayCaptions(bool show);
   void SetStatusText(const std::string& text);
