@@ -209,11 +209,18 @@ void TMainForm::WrapToolBar(int width) {
     SendMessageA(SearchToolBar, TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item));
     widths[i] = item.right - item.left;
   }
-  for (int i = 0, x = 0; i < count; ++i) {
+  // A row breaks at its last separator, so that a group stays together.
+  for (int i = 0, x = 0, separator = -1; i < count; ++i) {
     if (x > 0 && x + widths[i] > width) {
-      setWrap(i - 1, true);
+      const int at = separator >= 0 ? separator : i - 1;
+      setWrap(at, true);
       x = 0;
+      for (int j = at + 1; j < i; ++j) x += widths[j];
+      separator = -1;
     }
+    TBBUTTON button{};
+    SendMessageA(SearchToolBar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
+    if (button.fsStyle & BTNS_SEP) separator = i;
     x += widths[i];
   }
 }

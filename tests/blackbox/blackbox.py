@@ -502,7 +502,7 @@ class BlackBox(unittest.TestCase):
         state = self.search("zephyr rec", 1)
         H.click_rect(state["buttonRects"]["1108"])  # "Tools"
         menu = H.wait_for(lambda: self.windows(**{"class": "#32768"}), "the Tools menu")
-        H.screenshot("tools-menu")
+        H.screenshot("tools-button-menu")
         H.key("Escape")
         H.wait_for(lambda: not self.windows(**{"class": "#32768"}), "the Tools menu to close")
         width = lambda s, id: s["buttonRects"][id][2] - s["buttonRects"][id][0]
