@@ -408,15 +408,27 @@ LRESULT TMultilineListbox::HandleMessage(UINT message, WPARAM wParam, LPARAM lPa
         if (wParam == 0) return 0;
       }
       break;
+    case WM_KEYUP: {
+      LRESULT result = DefaultHandler(message, wParam, lParam);
+      if (OnKeyUp) OnKeyUp(wParam);
+      return result;
+    }
     case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
+    case WM_MBUTTONUP:
     case WM_RBUTTONUP:
       if (OnMouse)
         OnMouse(message, wParam, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
       break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_RBUTTONDOWN: {
+      LRESULT result = DefaultHandler(message, wParam, lParam);
+      if (OnMouse)
+        OnMouse(message, wParam, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+      return result;
+    }
   }
   return win::TWindow::HandleMessage(message, wParam, lParam);
 }

@@ -78,7 +78,10 @@ class TMultilineListbox : public win::TWindow {
   std::function<void(int index, HDC dc, const RECT& rect, UINT state)> OnDrawItem;
   std::function<void(WPARAM& key)> OnKeyDown;  // set key to 0 to consume it
   std::function<void(WPARAM& key)> OnKeyPress;
-  std::function<void(UINT message, WPARAM keys, int x, int y)> OnMouse;  // moves, downs and ups
+  std::function<void(WPARAM key)> OnKeyUp;
+  // Moves, presses and releases of the three buttons. A press is reported
+  // once the list has dealt with it: the row under the pointer is selected.
+  std::function<void(UINT message, WPARAM keys, int x, int y)> OnMouse;
 
   // What the system asks (the parent reflects it to the list).
   void MeasureItem(MEASUREITEMSTRUCT& measure) const;

@@ -193,9 +193,14 @@ bool TSchedPropForm::OnInit() {
   if (Preselected >= 0) {
     combo.Enable(false);
     const std::string text = Entries()[static_cast<size_t>(entry)];
-    WORD index = 0;
-    if (FileExists(text))
-      icon_.Reset(ExtractAssociatedIconA(GetModuleHandleA(nullptr), const_cast<char*>(text.c_str()), &index));
+    if (FileExists(text)) {
+      // The call writes back the file the icon came from (another one when
+      // the file has none): it needs a buffer of a whole path.
+      char iconPath[MAX_PATH] = {};
+      lstrcpynA(iconPath, text.c_str(), MAX_PATH);
+      WORD index = 0;
+      icon_.Reset(ExtractAssociatedIconA(GetModuleHandleA(nullptr), iconPath, &index));
+    }
     Item(IDC_SCHEDPROP_IMAGE).Send(STM_SETICON, reinterpret_cast<WPARAM>(icon_.Get()));
   }
 

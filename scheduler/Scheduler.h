@@ -17,12 +17,6 @@
 
 namespace tarvolin {
 
-struct TImageListTraits {
-  using Type = HIMAGELIST;
-  static Type Invalid() noexcept { return nullptr; }
-  static void Close(Type h) noexcept { ImageList_Destroy(h); }
-};
-
 class TSchedulerForm : public win::TDialog {
  public:
   // folder: the data folder, where scheduler.dat is saved after each change.
@@ -46,7 +40,7 @@ class TSchedulerForm : public win::TDialog {
 
   TScheduleList& list_;
   std::string folder_;
-  TUniqueHandle<TImageListTraits> glyphs_[2];
+  win::TImageList glyphs_[2];
 };
 
 // Opens the list window modally; returns when it closes.

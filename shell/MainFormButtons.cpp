@@ -17,8 +17,7 @@ namespace {
 constexpr int ToolPanelWidth = 147;
 constexpr int QuickSize = 20;
 constexpr int MediaSize = 26;
-constexpr const char* PauseHint = "Pause|Pause the audio or video";
-constexpr const char* PlayHint = "Play|Play the audio or video";
+constexpr int PageButtonsWidth = 56;  // the two page buttons at the panel's right
 
 win::TBitmap Glyph(const char* name) {
   return win::TBitmap(static_cast<HBITMAP>(
@@ -36,16 +35,6 @@ void Key(BYTE key, DWORD flags) {
 }  // namespace
 
 void TMainForm::CreateToolControls() {
-  // The status bar keeps the height it chose and from now on takes its
-  // place from the layout, beside the quick actions, not across them.
-  RECT status{};
-  GetWindowRect(StatusBar, &status);
-  SetWindowLongPtrA(StatusBar, GWL_STYLE,
-                    GetWindowLongPtrA(StatusBar, GWL_STYLE) | CCS_NOPARENTALIGN | CCS_NORESIZE);
-  SetWindowPos(StatusBar, nullptr, 0, 0, status.right - status.left, status.bottom - status.top,
-               SWP_NOZORDER | SWP_NOMOVE);
-  buttonTips_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
-                                Handle(), nullptr, instance_, nullptr);
   win::TWindow::RegisterClass("TToolPanel", reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   ToolPanel.Create({.ClassName = "TToolPanel",
                     .Style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
@@ -53,7 +42,7 @@ void TMainForm::CreateToolControls() {
                     .Y = 0,
                     .Width = ToolPanelWidth,
                     .Height = QuickSize,
-                    .Parent = Handle(),
+                    .Parent = StatusPanel,
                     .Id = idToolPanel});
 
   using TClick = void (TMainForm::*)();
@@ -61,30 +50,23 @@ void TMainForm::CreateToolControls() {
     TOutlookBtn TMainForm::*Button;
     int Id;
     const char* Glyph;
-    const char* Hint;
     TClick Click;
   };
   const TPictureButton quick[] = {
-      {&TMainForm::ShowDeskButton, idShowDeskButton, "ShowDesktop", "|Show Desktop",
-       &TMainForm::ShowDeskButtonClick},
-      {&TMainForm::LockButton, idLockButton, "Lock", "|Lock Computer", &TMainForm::LockButtonClick},
-      {&TMainForm::StandByMonitorButton, idStandByMonitorButton, "MonitorOff", "|Stand By Monitor",
+      {&TMainForm::ShowDeskButton, idShowDeskButton, "ShowDesktop", &TMainForm::ShowDeskButtonClick},
+      {&TMainForm::LockButton, idLockButton, "Lock", &TMainForm::LockButtonClick},
+      {&TMainForm::StandByMonitorButton, idStandByMonitorButton, "MonitorOff",
        &TMainForm::StandByMonitorButtonClick},
       {&TMainForm::StandByComputerButton, idStandByComputerButton, "StandBy",
-       "|Stand By Computer (hold down the CTRL key while clicking)", &TMainForm::StandByComputerButtonClick},
-      {&TMainForm::TurnOffButton, idTurnOffButton, "TurnOff",
-       "|Turn Off Computer (hold down the CTRL key while clicking)", &TMainForm::TurnOffButtonClick},
-      {&TMainForm::RestartButton, idRestartButton, "Restart",
-       "|Restart Computer (hold down the CTRL key while clicking)", &TMainForm::RestartButtonClick},
+       &TMainForm::StandByComputerButtonClick},
+      {&TMainForm::TurnOffButton, idTurnOffButton, "TurnOff", &TMainForm::TurnOffButtonClick},
+      {&TMainForm::RestartButton, idRestartButton, "Restart", &TMainForm::RestartButtonClick},
   };
   const TPictureButton media[] = {
-      {&TMainForm::PauseButton, idPauseButton, "Pause", PauseHint, nullptr},
-      {&TMainForm::StopButton, idStopButton, "Stop", "Stop|Stop the audio or video",
-       &TMainForm::StopButtonClick},
-      {&TMainForm::VolumeDownButton, idVolumeDownButton, "VolumeDown", "Volume Down|Turn down the volume ",
-       &TMainForm::VolumeDownButtonClick},
-      {&TMainForm::VolumeUpButton, idVolumeUpButton, "VolumeUp", "Volume Up|Turn up the volume",
-       &TMainForm::VolumeUpButtonClick},
+      {&TMainForm::PauseButton, idPauseButton, "Pause", nullptr},
+      {&TMainForm::StopButton, idStopButton, "Stop", &TMainForm::StopButtonClick},
+      {&TMainForm::VolumeDownButton, idVolumeDownButton, "VolumeDown", &TMainForm::VolumeDownButtonClick},
+      {&TMainForm::VolumeUpButton, idVolumeUpButton, "VolumeUp", &TMainForm::VolumeUpButtonClick},
   };
   // Placed by the layout.
   auto make = [this](const TPictureButton& b, HWND parent, int size) {
@@ -93,7 +75,7 @@ void TMainForm::CreateToolControls() {
     button.SetStyle(BStyle::bsMSOffice);
     button.SetBitmap(Glyph(b.Glyph));
     if (b.Click) button.OnClick = [this, click = b.Click] { (this->*click)(); };
-    SetButtonHint(button.Handle(), b.Hint);
+    AddHint(button.Handle());
   };
   for (const TPictureButton& b : quick) make(b, ToolPanel.Handle(), QuickSize);
   MPBevel = CreateWindowExA(0, "STATIC", nullptr, WS_CHILD | SS_ETCHEDVERT, 0, 0, 2, MediaSize, NavigatePanel,
@@ -110,65 +92,29 @@ void TMainForm::CreateToolControls() {
   }
 }
 
-// The status bar makes room for the quick actions at its left; the media
-// buttons stand left of the page buttons.
+// The status panel holds the quick actions at its left and the status bar
+// beside them; the media buttons stand left of the page buttons.
 void TMainForm::LayoutToolControls() {
   if (!ToolPanel.Handle()) return;
-  RECT client{}, status{}, panel{};
-  GetClientRect(Handle(), &client);
-  GetWindowRect(StatusBar, &status);
-  const int height = status.bottom - status.top;
-  SetWindowPos(ToolPanel.Handle(), nullptr, 0, client.bottom - height, ToolPanelWidth, height, SWP_NOZORDER);
-  SetWindowPos(StatusBar, nullptr, ToolPanelWidth, client.bottom - height, client.right - ToolPanelWidth,
-               height, SWP_NOZORDER);
+  RECT status{}, panel{};
+  GetClientRect(StatusPanel, &status);
+  SetWindowPos(ToolPanel.Handle(), nullptr, 0, 0, ToolPanelWidth, status.bottom, SWP_NOZORDER);
+  SetWindowPos(StatusBar, nullptr, ToolPanelWidth, 0, status.right - ToolPanelWidth, status.bottom,
+               SWP_NOZORDER);
   int x = 2;
   for (TOutlookBtn* b : {&ShowDeskButton, &LockButton, &StandByMonitorButton, &StandByComputerButton,
                          &TurnOffButton, &RestartButton}) {
-    SetWindowPos(b->Handle(), nullptr, x, (height - QuickSize) / 2, QuickSize, QuickSize, SWP_NOZORDER);
+    SetWindowPos(b->Handle(), nullptr, x, (status.bottom - QuickSize) / 2, QuickSize, QuickSize,
+                 SWP_NOZORDER);
     x += QuickSize + 2;
   }
   GetClientRect(NavigatePanel, &panel);
-  x = panel.right - 4 - 48 - 8 - 4 * MediaSize;
+  x = panel.right - PageButtonsWidth - 8 - 4 * MediaSize;
   SetWindowPos(MPBevel, nullptr, x - 6, 0, 2, panel.bottom, SWP_NOZORDER);
   for (TOutlookBtn* b : {&PauseButton, &StopButton, &VolumeDownButton, &VolumeUpButton}) {
     SetWindowPos(b->Handle(), nullptr, x, (panel.bottom - MediaSize) / 2, MediaSize, MediaSize, SWP_NOZORDER);
     x += MediaSize;
   }
-}
-
-// A hint is "short|long": the short part is the tool tip, the long part goes
-// to the status bar while the mouse is on the control.
-void TMainForm::SetButtonHint(HWND control, const std::string& hint) {
-  const bool known = buttonHints_.count(control) != 0;
-  buttonHints_[control] = hint;
-  if (!known) SetWindowSubclass(control, ButtonHintProc, 1, reinterpret_cast<DWORD_PTR>(this));
-  std::string tip = hint.substr(0, hint.find('|'));
-  TTTOOLINFOA tool{};
-  tool.cbSize = sizeof tool;
-  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  tool.hwnd = Handle();
-  tool.uId = reinterpret_cast<UINT_PTR>(control);
-  SendMessageA(buttonTips_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-  if (tip.empty()) return;
-  tool.lpszText = tip.data();
-  SendMessageA(buttonTips_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-}
-
-LRESULT CALLBACK TMainForm::ButtonHintProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                           DWORD_PTR data) noexcept {
-  try {
-    auto* form = reinterpret_cast<TMainForm*>(data);
-    if (message == WM_MOUSEMOVE) {
-      const std::string& hint = form->buttonHints_[window];
-      const size_t bar = hint.find('|');
-      form->SetStatusText(bar == std::string::npos ? hint : hint.substr(bar + 1));
-    } else if (message == WM_NCDESTROY) {
-      form->buttonHints_.erase(window);
-      RemoveWindowSubclass(window, ButtonHintProc, 1);
-    }
-  } catch (...) {
-  }
-  return DefSubclassProc(window, message, wParam, lParam);
 }
 
 // Windows key + M minimises every window.
@@ -209,12 +155,10 @@ void TMainForm::PauseButtonClick(bool fromButton) {
     if (player) SendMessageA(player, WM_PLAYER_PAUSE, 0, 0);
     PauseButton.SetBitmap(Glyph("Play"));
     PauseButtonTag = 1;
-    SetButtonHint(PauseButton.Handle(), PlayHint);
   } else {
     if (fromButton && player) SendMessageA(player, WM_PLAYER_RESUME, 0, 0);
     PauseButton.SetBitmap(Glyph("Pause"));
     PauseButtonTag = 0;
-    SetButtonHint(PauseButton.Handle(), PauseHint);
   }
 }
 

@@ -148,11 +148,10 @@ bool TMainForm::OnCommand(int id, int code, HWND) {
     case idAllToolButton:
     case idWEBToolButton: CategoryButtonClick(id); return true;
     case idHideToolButton: HideToolButtonClick(); return true;
+    case idHelpToolButton: HelpToolButtonClick(); return true;
+    case idScheduleSelected: ScheduleSelectedClick(); return true;
     case idNavigateNext: NavigateClick(true); return true;
     case idNavigatePrevious: NavigateClick(false); return true;
-    case idEdit:
-      if (code == CBN_EDITCHANGE) EditChange(false);
-      return true;
     case idListbox:
       if (code == LBN_DBLCLK) ListboxDblClick();
       return true;
@@ -187,18 +186,6 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_SETFOCUS: SetFocus(Edit); return 0;
-    case WM_MEASUREITEM:
-      if (wParam == idListbox) {
-        MeasureResult(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-        return TRUE;
-      }
-      break;
-    case WM_DRAWITEM:
-      if (wParam == idListbox) {
-        DrawResult(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        return TRUE;
-      }
-      break;
     case WM_DELETEITEM:
       if (wParam == idListbox) {
         auto* item = reinterpret_cast<DELETEITEMSTRUCT*>(lParam);
@@ -212,14 +199,27 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SEARCH_FINISHED: SearchFinished(); return 0;
     case WM_SEARCH_STATUS: ShowStatus(wParam); return 0;
     case WM_DROPFILES: WMDropFiles(reinterpret_cast<HDROP>(wParam)); return 0;
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lParam);
+      if (header->hwndFrom == SearchToolBar && header->code == NM_CUSTOMDRAW)
+        return ToolBarCustomDraw(reinterpret_cast<NMTBCUSTOMDRAW*>(lParam));
+      return HintNotify(header);
+    }
+    case WM_DRAWITEM:
+      if (wParam != 0 && reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->CtlType == ODT_BUTTON) {
+        DrawPictureButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+      }
+      [[fallthrough]];
+    case WM_MEASUREITEM:
     case WM_INITMENUPOPUP:
     case WM_MENUCHAR:
-      if (ContextMenu2) {
+      // The shell draws the submenus of its context menu while it is open.
+      if (ContextMenu2 && (message == WM_INITMENUPOPUP || message == WM_MENUCHAR || wParam == 0)) {
         ContextMenu2->HandleMenuMsg(message, wParam, lParam);
-        if (message == WM_INITMENUPOPUP) return 0;
+        if (message != WM_MENUCHAR) return message == WM_INITMENUPOPUP ? 0 : TRUE;
       }
       break;
-    case WM_CTLCOLORSTATIC: return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
   }
   if (message == TaskbarCreatedMessage && TaskbarCreatedMessage != 0) TrayIconAdded = AddTrayIcon();
   return win::TWindow::HandleMessage(message, wParam, lParam);
@@ -285,6 +285,13 @@ void TMainForm::LoadSettings() {
   const TRect& r = stored_.Window;
   SetWindowPos(Handle(), nullptr, r.Left, r.Top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
   SendMessageA(SearchToolBar, TB_CHECKBUTTON, idHideToolButton, Settings.HideAutomatically);
+  ApplyFontSize(stored_.FontSize);
+  listControl_.ShowIcons = stored_.DisplayIcons;
+  listControl_.ShadedLines = stored_.ShadedLines;
+  listControl_.ShadedIcons = stored_.ShadedIcons;
+  if (stored_.AutoComplete != TAutoCompleteMark::None) AutoCompleteClick(stored_.AutoComplete);
+  ApplyColorScheme(Settings.ColorScheme);
+  if (!stored_.DisplayCaptions) DisplayCaptions(false);
   try {
     LoadSchedules(schedules_, DataFolder);
   } catch (const std::exception&) {
@@ -434,6 +441,7 @@ void TMainForm::HideMainWindow(bool force) {
 }
 
 void TMainForm::AppActivate(bool active) {
+  InvalidateRect(SearchToolBar, nullptr, TRUE);
   if (active) {
     deactivateAttached_ = true;
     if (IsWindowVisible(Handle())) SetFocus(Edit);
@@ -455,6 +463,9 @@ LRESULT TMainForm::WMSysCommand(WPARAM wParam, LPARAM lParam) {
       return 0;
     case SC_CLOSE: HideMainWindow(true); return 0;
     case SC_RESTORE: ShowWindow(Handle(), SW_RESTORE); return 0;
+    case SC_KEYMENU:
+      if (lParam != 0 && ToolBarAccelerator(static_cast<char>(lParam))) return 0;
+      break;
   }
   return DefaultHandler(WM_SYSCOMMAND, wParam, lParam);
 }

@@ -7,8 +7,15 @@
 #include "shell/engineunit.h"
 
 namespace tarvolin {
+namespace {
+const char* const ListHint =
+    "Double-click [ENTER] to launch or press middle button [F2] to browse the directory or press right "
+    "button for "
+    "options";
+}  // namespace
 
 void TMainForm::ListboxMouseMove(int x, int y) {
+  ShowLongHint(listControl_.Count() > 0 ? ListHint : "");
   LRESULT hit = SendMessageA(Listbox, LB_ITEMFROMPOINT, 0, MAKELPARAM(x, y));
   int row = HIWORD(hit) == 0 ? LOWORD(hit) : -1;
   RECT item{};
@@ -30,7 +37,7 @@ void TMainForm::ListboxMouseMove(int x, int y) {
   bool media = media::IsMediaFile(path);
   if (!media && !media::IsImageFile(path)) return;
 
-  SendMessageA(Edit, CB_SHOWDROPDOWN, FALSE, 0);
+  editControl_.SetSuggestionListVisible(false);
   SendMessageA(Listbox, LB_SETCURSEL, row, 0);
   POINT origin{0, 0};
   ClientToScreen(Listbox, &origin);

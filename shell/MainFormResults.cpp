@@ -6,27 +6,11 @@
 #include <windowsx.h>
 
 #include "engine/SearchCore.h"
+#include "scheduler/Scheduler.h"
 #include "shell/TextRules.h"
 #include "shell/engineunit.h"
 
 namespace tarvolin {
-namespace {
-
-constexpr int IconColumn = 40;
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string::size_type start = 0;
-  for (;;) {
-    std::string::size_type end = text.find("\r\n", start);
-    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) return lines;
-    start = end + 2;
-  }
-}
-
-}  // namespace
-
 int TMainForm::SelectedRow() const {
   LRESULT row = SendMessageA(Listbox, LB_GETCURSEL, 0, 0);
   return row == LB_ERR ? -1 : static_cast<int>(row);
@@ -66,11 +50,8 @@ void TMainForm::ClearResults(LPARAM lParam) {
 
 void TMainForm::AddResult(WPARAM wParam, bool onTop) {
   TApplicationInfoPtr info = TakeApplicationInfo(wParam);
-  insertedLines_ = static_cast<UINT>(SplitLines(info->Text).size());
-  LRESULT row = SendMessageA(Listbox, LB_INSERTSTRING, onTop ? 0 : static_cast<WPARAM>(-1),
-                             reinterpret_cast<LPARAM>(info->Text.c_str()));
-  if (row == LB_ERR || row == LB_ERRSPACE) return;
-  SendMessageA(Listbox, LB_SETITEMDATA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(info.release()));
+  // The row owns its record from here; deleting the row frees it.
+  if (listControl_.InsertItem(onTop ? 0 : -1, info->Text, info.get()) >= 0) info.release();
 }
 
 void TMainForm::SearchFinished() {
@@ -123,6 +104,9 @@ bool TMainForm::ListboxKeyDown(WPARAM key) {
     case VK_ESCAPE: HideMainWindow(true); return true;
     case VK_PRIOR: PressNavigateButton(false); return true;
     case VK_NEXT: PressNavigateButton(true); return true;
+    case VK_INSERT:
+      if (IsWindowEnabled(ScheduleSelected)) ScheduleSelectedClick();
+      return true;
     case VK_F2:
       if (selected != -1 && SelectedCategory() != ccTasks) {
         std::vector<std::string> lines = RowLines(selected);
@@ -181,92 +165,22 @@ void TMainForm::ListboxDblClick() {
   OpenItem(selected, "", 0);
 }
 
-LRESULT CALLBACK TMainForm::ListboxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                        DWORD_PTR data) noexcept {
-  auto* form = reinterpret_cast<TMainForm*>(data);
-  try {
-    switch (message) {
-      case WM_KEYDOWN:
-        if (form->ListboxKeyDown(wParam)) return 0;
-        break;
-      case WM_KEYUP: {
-        LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-        form->ListboxKeyUp(wParam);
-        return result;
-      }
-      case WM_MOUSEMOVE: form->ListboxMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); break;
-      case WM_LBUTTONDOWN:
-      case WM_MBUTTONDOWN:
-      case WM_RBUTTONDOWN: {
-        LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-        int button = message == WM_LBUTTONDOWN   ? VK_LBUTTON
-                     : message == WM_MBUTTONDOWN ? VK_MBUTTON
-                                                 : VK_RBUTTON;
-        form->ListboxMouseDown(button, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        return result;
-      }
-    }
-  } catch (...) {
-    return 0;
-  }
-  return DefSubclassProc(window, message, wParam, lParam);
+// The schedule properties dialog for the selected result.
+void TMainForm::ScheduleSelectedClick() {
+  int selected = SelectedRow();
+  const TApplicationInfo* record = selected < 0 ? nullptr : RowRecord(selected);
+  if (!record) return;
+  ScheduleSelectedItem(Handle(), schedules_, DataFolder, record->Kind, RowLines(selected), record->Command);
+  SetFocus(Edit);
 }
 
-void TMainForm::MeasureResult(MEASUREITEMSTRUCT* item) {
-  HDC dc = GetDC(Listbox);
-  HGDIOBJ old = SelectObject(dc, font_.Get());
-  TEXTMETRICA metrics{};
-  GetTextMetricsA(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(Listbox, dc);
-  item->itemHeight = static_cast<UINT>(metrics.tmHeight) * insertedLines_ + 10;
-}
-
-// Name in blue, description in black, path in green; the matched parts
-// of each line in bold.
-void TMainForm::DrawResult(const DRAWITEMSTRUCT* item) {
-  HDC dc = item->hDC;
-  RECT rect = item->rcItem;
-  bool selected = (item->itemState & ODS_SELECTED) != 0;
-  FillRect(dc, &rect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-  if (static_cast<int>(item->itemID) < 0) return;
-  std::vector<std::string> lines = RowLines(static_cast<int>(item->itemID));
-  auto* record = reinterpret_cast<TApplicationInfo*>(item->itemData);
-  int height = rect.bottom - rect.top;
-  if (record && record->Icon) {
-    int size = stored_.DisplayIcons == 0 ? 32 : 16;
-    DrawIconEx(dc, rect.left + 2 + (IconColumn - 2 - size) / 2, rect.top + (height - size) / 2,
-               static_cast<HICON>(record->Icon), size, size, 0, nullptr, DI_NORMAL);
+void TMainForm::ListboxMouse(UINT message, int x, int y) {
+  switch (message) {
+    case WM_MOUSEMOVE: ListboxMouseMove(x, y); break;
+    case WM_LBUTTONDOWN: ListboxMouseDown(VK_LBUTTON, x, y); break;
+    case WM_MBUTTONDOWN: ListboxMouseDown(VK_MBUTTON, x, y); break;
+    case WM_RBUTTONDOWN: ListboxMouseDown(VK_RBUTTON, x, y); break;
   }
-  SetBkMode(dc, TRANSPARENT);
-  static const COLORREF LineColors[] = {RGB(0, 0, 255), RGB(0, 0, 0), RGB(0x40, 0x80, 0x40)};
-  int band = lines.empty() ? 0 : (height - 6) / static_cast<int>(lines.size());
-  HGDIOBJ old = SelectObject(dc, font_.Get());
-  for (size_t i = 0; i < lines.size(); ++i) {
-    SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : LineColors[i < 2 ? i : 2]);
-    TMark mark{};
-    if (record) mark = i == 0 ? record->NameMark : i == 1 ? record->DescriptionMark : record->PathMark;
-    const std::string& line = lines[i];
-    size_t start = mark.Start ? std::min<size_t>(mark.Start - 1u, line.size()) : line.size();
-    size_t end =
-        mark.Start ? std::min<size_t>(std::max<size_t>(mark.End, mark.Start) - 1u, line.size()) : line.size();
-    int x = rect.left + 2 + IconColumn;
-    int y = rect.top + 3 + band * static_cast<int>(i);
-    struct TPart {
-      size_t from, to;
-      HFONT font;
-    } parts[] = {{0, start, font_.Get()}, {start, end, boldFont_.Get()}, {end, line.size(), font_.Get()}};
-    for (const TPart& part : parts) {
-      if (part.to <= part.from) continue;
-      SelectObject(dc, part.font);
-      int count = static_cast<int>(part.to - part.from);
-      TextOutA(dc, x, y, line.c_str() + part.from, count);
-      SIZE size{};
-      GetTextExtentPoint32A(dc, line.c_str() + part.from, count, &size);
-      x += size.cx;
-    }
-  }
-  SelectObject(dc, old);
 }
 
 }  // namespace tarvolin

@@ -71,7 +71,16 @@ void TMainForm::EditChange(bool forced) {
 }
 
 bool TMainForm::EditKeyDown(WPARAM key) {
-  bool suggestionsOpen = SendMessageA(Edit, CB_GETDROPPEDSTATE, 0, 0) != 0;
+  // Alt and a letter clicks the tool bar's button underlining it. The box
+  // would hand the character on as a menu key, which finds no menu and
+  // beeps: it goes.
+  bool alt = GetKeyState(VK_MENU) < 0 && GetKeyState(VK_CONTROL) >= 0;
+  if (alt && key >= '0' && key <= 'Z' && ToolBarAccelerator(static_cast<char>(key))) {
+    MSG character;
+    PeekMessageA(&character, EditBox, WM_SYSCHAR, WM_SYSCHAR, PM_REMOVE);
+    return true;
+  }
+  bool suggestionsOpen = editControl_.SuggestionListVisible();
   if (key == VK_RETURN && GetWindowTextLengthA(Edit) > 0) AddToHistory();
   if (ForwardedKey(key, suggestionsOpen)) {
     LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(static_cast<UINT>(key), 0)) << 16;
@@ -227,8 +236,9 @@ void TMainForm::CategoryButtonClick(int button) {
 
 void TMainForm::SearchToolButtonClick() {
   if (SelectedCategory() == ccWeb) {
+    // The message loop translates the key into its character, which opens
+    // the address; a character posted as well would open it twice.
     PostMessageA(EditBox, WM_KEYDOWN, VK_RETURN, 0);
-    PostMessageA(EditBox, WM_CHAR, VK_RETURN, 0);
     PostMessageA(EditBox, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC0000000));
   } else {
     EditChange(true);
@@ -263,25 +273,6 @@ void TMainForm::SearchWebForSelection(int id) {
   if (!address.empty()) OpenWebAddress(address + UrlEncode(text));
   if (!saved.Unicode.empty()) WriteClipboardText(application_, CF_UNICODETEXT, saved.Unicode);
   if (!saved.Ansi.empty()) WriteClipboardText(application_, CF_TEXT, saved.Ansi);
-}
-
-LRESULT CALLBACK TMainForm::EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                     DWORD_PTR data) noexcept {
-  auto* form = reinterpret_cast<TMainForm*>(data);
-  try {
-    switch (message) {
-      case WM_KEYDOWN:
-        if (form->EditKeyDown(wParam)) return 0;
-        break;
-      case WM_CHAR:
-        if (form->EditKeyPress(wParam)) return 0;
-        break;
-      case WM_GETDLGCODE: return DLGC_WANTALLKEYS | DefSubclassProc(window, message, wParam, lParam);
-    }
-  } catch (...) {
-    return 0;
-  }
-  return DefSubclassProc(window, message, wParam, lParam);
 }
 
 }  // namespace tarvolin

@@ -48,7 +48,6 @@ void TMainForm::CreateToolsMenus() {
 
   ToolBarPopupMenu.Reset(CreatePopupMenu());
   AppendMenuA(ToolBarPopupMenu.Get(), MF_STRING, idDisplayCaptionsMenu, "Display Captions");
-  if (!stored_.DisplayCaptions) ShowToolBarCaptions(false);
 }
 
 // The messages of the timer, the indexing thread, the preview player and
@@ -149,6 +148,7 @@ void TMainForm::OptionsMenuClick() {
   RegisterGlobalHotkey(Settings.Hotkey, ActivationHotkeyId, false);
   RegisterGlobalHotkey(Settings.Hotkey, ActivationHotkeyId, true);
   Engine->SetResultsDisplay(Settings.Results, stored_.DisplayIcons);
+  listControl_.ShowIcons = stored_.DisplayIcons;
   InvalidateRect(SearchToolBar, nullptr, TRUE);
   SaveAll();
 }
@@ -174,41 +174,23 @@ void TMainForm::ExitMenuClick() {
 }
 
 void TMainForm::DisplayCaptionsMenuClick() {
-  ShowToolBarCaptions(!stored_.DisplayCaptions);
+  DisplayCaptions(!stored_.DisplayCaptions);
   SetFocus(Edit);
 }
 
-// Without captions the buttons show their pictures alone and the captions
-// become their tool tips. A button without a picture keeps its caption: it
-// would be an empty square otherwise.
-void TMainForm::ShowToolBarCaptions(bool show) {
-  stored_.DisplayCaptions = show;
-  const int count = static_cast<int>(SendMessageA(SearchToolBar, TB_BUTTONCOUNT, 0, 0));
-  for (int i = 0; i < count; ++i) {
-    TBBUTTON button{};
-    SendMessageA(SearchToolBar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
-    if ((button.fsStyle & BTNS_SEP) || button.iBitmap == I_IMAGENONE) continue;
-    TBBUTTONINFOA info{};
-    info.cbSize = sizeof info;
-    info.dwMask = TBIF_STYLE;
-    info.fsStyle = show ? static_cast<BYTE>(button.fsStyle | BTNS_SHOWTEXT)
-                        : static_cast<BYTE>(button.fsStyle & ~BTNS_SHOWTEXT);
-    SendMessageA(SearchToolBar, TB_SETBUTTONINFOA, button.idCommand, reinterpret_cast<LPARAM>(&info));
-  }
-  LayoutControls();
-  InvalidateRect(SearchToolBar, nullptr, TRUE);
-}
-
 void TMainForm::ColorSchemeChanged() {
-  for (HWND control : {SearchToolBar, NavigatePanel, Listbox}) InvalidateRect(control, nullptr, TRUE);
+  ApplyColorScheme(Settings.ColorScheme);
 }
 
 void TMainForm::ShadingChanged() {
+  listControl_.ShadedLines = stored_.ShadedLines;
+  listControl_.ShadedIcons = stored_.ShadedIcons;
   InvalidateRect(Listbox, nullptr, TRUE);
 }
 
+// The rows are measured as they come: a new search measures them anew.
 void TMainForm::FontSizeChanged() {
-  InvalidateRect(SearchToolBar, nullptr, TRUE);
+  ApplyFontSize(stored_.FontSize);
   EditChange(true);
 }
 

@@ -9,6 +9,9 @@
 //   MainFormTimer.cpp      the housekeeping timer and the indexing commands
 //   MainFormTools.cpp      the Tools menu, the Options dialog, the tool bar's menu
 //   MainFormButtons.cpp    the quick-action and media buttons
+//   MainFormPaint.cpp      the colour scheme, the font, the drawn controls
+//   MainFormHints.cpp      tool tips, long hints in the status bar, Alt keys
+//   MainFormHistory.cpp    the history picture and its menu, the search tips
 #pragma once
 
 #include <windows.h>
@@ -17,11 +20,13 @@
 #include <shlobj.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "controls/AutoCompleteComboBox.h"
+#include "controls/Help.h"
+#include "controls/MultilineListbox.h"
 #include "controls/OutlookBtn.h"
 #include "core/DateTime.h"
 #include "dialogs/LaunchedProcesses.h"
@@ -29,6 +34,7 @@
 #include "engine/Engine.h"
 #include "scheduler/ScheduleList.h"
 #include "scheduler/ScheduleSystem.h"
+#include "shell/PaintBox.h"
 #include "shell/SearchHistory.h"
 #include "shell/Settings.h"
 #include "shell/TimerRules.h"
@@ -49,6 +55,7 @@ enum : int {
   idListbox,
   idStatusPanel,
   idStatusBar,
+  idEditImage,
   idSearchToolButton = 1100,
   idHelpToolButton,
   idAppsToolButton,
@@ -67,6 +74,10 @@ enum : int {
   idStopIndexingMenu,
   idAboutMenu,
   idDisplayCaptionsMenu,
+  idManageHistoryMenu = 1250,
+  idAutoCompleteDisabledMenu,
+  idAutoCompleteAppendMenu,
+  idAutoCompleteSuggestMenu,
   idWebCommandFirst = 1300,  // plus the item's position in the web menu
   idWebCommandLast = 1399,
   idToolPanel = 1400,
@@ -132,12 +143,6 @@ class TMainForm : public win::TWindow, private THistoryBox, private TOptionsHost
 
  private:
   class TApplicationWindow;
-  static LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                   DWORD_PTR data) noexcept;
-  static LRESULT CALLBACK ListboxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                      DWORD_PTR data) noexcept;
-  static LRESULT CALLBACK NavigatePanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                            DWORD_PTR data) noexcept;
 
   // Lifecycle (MainFormLifecycle.cpp).
   void FormCreate();
@@ -157,9 +162,36 @@ class TMainForm : public win::TWindow, private THistoryBox, private TOptionsHost
   // Layout (MainFormLayout.cpp).
   void CreateControls();
   void LayoutControls();
+  void WrapToolBar(int width);
   void AddToolButtons();
-  void DrawNavigatePanel(HDC dc);
+  void DisplayCaptions(bool show);
   void SetStatusText(const std::string& text);
+
+  // Painting (MainFormPaint.cpp).
+  void ApplyColorScheme(int index);
+  void ApplyFontSize(int points);
+  void PaintSchemeGradient(HDC dc, HWND area, HWND within);
+  LRESULT ToolBarCustomDraw(NMTBCUSTOMDRAW* draw);
+  void DrawNavigatePanel(HDC dc, const RECT& client);
+  void DrawPictureButton(const DRAWITEMSTRUCT& draw);
+  void PaintEditImage(HDC dc, const RECT& client);
+
+  // Hints and the tool bar's keys (MainFormHints.cpp).
+  void CreateHints();
+  void AddHint(HWND control);
+  std::string HintOf(int id) const;
+  LRESULT HintNotify(NMHDR* header);
+  static LRESULT CALLBACK HintedControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                            DWORD_PTR data) noexcept;
+  void ShowLongHint(const char* hint);
+  bool ToolBarAccelerator(char key);
+
+  // History picture, auto-complete modes, search tips (MainFormHistory.cpp).
+  void EditImageMouseDown();
+  void EditImageMouseMove();
+  void ManageHistoryClick();
+  void AutoCompleteClick(TAutoCompleteMark mark);
+  void HelpToolButtonClick();
 
   // Search box (MainFormSearch.cpp).
   void EditChange(bool forced);
@@ -202,12 +234,12 @@ class TMainForm : public win::TWindow, private THistoryBox, private TOptionsHost
   void ListboxMouseDown(int button, int x, int y);
   void ListboxMouseMove(int x, int y);  // MainFormPreviews.cpp
   void ListboxDblClick();
-  void MeasureResult(MEASUREITEMSTRUCT* item);
-  void DrawResult(const DRAWITEMSTRUCT* item);
+  void ListboxMouse(UINT message, int x, int y);
   int SelectedRow() const;
   std::vector<std::string> RowLines(int row) const;
   TApplicationInfo* RowRecord(int row) const;
   void EnableNavigate(HWND button, bool& armed, bool enable);
+  void ScheduleSelectedClick();
 
   // Launching (MainFormLaunch.cpp).
   void WMDropFiles(HDROP drop);
@@ -242,7 +274,6 @@ class TMainForm : public win::TWindow, private THistoryBox, private TOptionsHost
   void AboutMenuClick();
   void ExitMenuClick();
   void DisplayCaptionsMenuClick();
-  void ShowToolBarCaptions(bool show);
   void ColorSchemeChanged() override;
   void ShadingChanged() override;
   void FontSizeChanged() override;
@@ -252,9 +283,6 @@ class TMainForm : public win::TWindow, private THistoryBox, private TOptionsHost
   // Quick-action and media buttons (MainFormButtons.cpp).
   void CreateToolControls();
   void LayoutToolControls();
-  void SetButtonHint(HWND control, const std::string& hint);
-  static LRESULT CALLBACK ButtonHintProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                         DWORD_PTR data) noexcept;
   void ShowDeskButtonClick();
   void LockButtonClick();
   void StandByMonitorButtonClick();
@@ -276,13 +304,28 @@ class TMainForm : public win::TWindow, private THistoryBox, private TOptionsHost
   HWND Edit = nullptr;
   HWND EditBox = nullptr;  // the text field inside Edit
   HWND NavigatePanel = nullptr;
+  HWND EditImage = nullptr;
   HWND NavigatePrevious = nullptr;
   HWND NavigateNext = nullptr;
   HWND ScheduleSelected = nullptr;
   HWND Listbox = nullptr;
+  HWND StatusPanel = nullptr;
   HWND StatusBar = nullptr;
+  TAutoCompleteComboBox editControl_;  // Edit
+  TMultilineListbox listControl_;      // Listbox
+  TPaintBox navigatePanel_;            // NavigatePanel
+  TPaintBox editImage_;                // EditImage
+  TPaintBox statusPanel_;              // StatusPanel
   win::TFont font_;
-  win::TFont boldFont_;
+  win::TFont editFont_;
+  win::TBitmap previousPicture_, nextPicture_, schedulePicture_, historyPicture_;
+  win::TMenu HistoryPopupMenu;
+  win::TImageList toolBarPictures_;
+  int editImageTag_ = 0;  // -1: the press that opened the history menu
+  THelpForm* HelpForm = nullptr;
+  HWND hints_ = nullptr;    // the tool tips of the controls beside the tool bar
+  std::string statusHint_;  // what the status bar shows between hints
+  std::string shownHint_;   // what it shows now
 
   TStoredSettings stored_;
   TSettings& Settings = stored_.Record;
@@ -311,7 +354,6 @@ class TMainForm : public win::TWindow, private THistoryBox, private TOptionsHost
   bool previousArmed_ = false;
   int editTag_ = 0;  // history group: 0 engine categories, 1 tasks, 2 web
   std::string statusCaption_;
-  UINT insertedLines_ = 1;  // of the row being added, for its height
   bool editDetached_ = false;
 
   TDateTime NextIndexRun = 0;
@@ -325,8 +367,6 @@ class TMainForm : public win::TWindow, private THistoryBox, private TOptionsHost
   TOutlookBtn PauseButton, StopButton, VolumeDownButton, VolumeUpButton;
   HWND MPBevel = nullptr;
   int PauseButtonTag = 0;  // 0: playing, the button offers Pause; 1: paused, it offers Play
-  HWND buttonTips_ = nullptr;
-  std::map<HWND, std::string> buttonHints_;  // "short|long", as the controls show them
 
   friend struct TMainFormTest;
 };

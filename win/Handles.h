@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <shtypes.h>
 
 #include "core/UniqueHandle.h"
@@ -79,5 +80,13 @@ struct TMemoryDCTraits {  // CreateCompatibleDC
 };
 
 using TMemoryDC = TUniqueHandle<TMemoryDCTraits>;
+
+struct TImageListTraits {
+  using Type = HIMAGELIST;
+  static Type Invalid() noexcept { return nullptr; }
+  static void Close(Type h) noexcept { ImageList_Destroy(h); }
+};
+
+using TImageList = TUniqueHandle<TImageListTraits>;
 
 }  // namespace tarvolin::win

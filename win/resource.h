@@ -13,6 +13,9 @@
 #define IDB_PREVIOUS_PAGE 100  // PNG: the previous page button
 #define IDB_NEXT_PAGE 101      // PNG: the next page button
 #define IDB_ABOUT 102          // PNG: the About box picture
+#define IDB_SCHEDULE_ITEM 110  // PNG: the schedule selected item button
+#define IDB_HISTORY 111        // PNG: the history picture beside the search box
+#define IDB_TOOLBAR 112        // PNG: the main tool bar's pictures, 16 by 16 side by side
 
 // Scheduler windows (2000 - 2999).
 #define IDD_SCHEDULER 2000

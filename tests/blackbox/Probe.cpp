@@ -197,6 +197,7 @@ int State() {
   HWND panel = GetDlgItem(main, 1002);
   HWND list = GetDlgItem(main, 1006);
   HWND previous = GetDlgItem(panel, 1003), next = GetDlgItem(panel, 1004);
+  HWND schedule = GetDlgItem(panel, 1005), historyPicture = GetDlgItem(toolBar, 1009);
   std::ostringstream out;
   out << "{\"exists\":true,\"pid\":" << pid << ",\"visible\":" << (IsWindowVisible(main) ? "true" : "false")
       << ",\"foreground\":" << (GetForegroundWindow() == main ? "true" : "false")
@@ -206,9 +207,11 @@ int State() {
       << ",\"edit\":" << Json(WindowText(edit)) << ",\"status\":" << Json(WindowText(panel))
       << ",\"next\":" << (IsWindowEnabled(next) ? "true" : "false") << ",\"nextRect\":" << Rect(next)
       << ",\"previous\":" << (IsWindowEnabled(previous) ? "true" : "false")
-      << ",\"previousRect\":" << Rect(previous) << ",\"toolBar\":" << Rect(toolBar)
-      << ",\"listRect\":" << Rect(list);
-  const int buttons[] = {1100, 1102, 1103, 1104, 1105, 1106, 1107, 1108};
+      << ",\"previousRect\":" << Rect(previous)
+      << ",\"schedule\":" << (IsWindowEnabled(schedule) ? "true" : "false")
+      << ",\"scheduleRect\":" << Rect(schedule) << ",\"historyPictureRect\":" << Rect(historyPicture)
+      << ",\"toolBar\":" << Rect(toolBar) << ",\"listRect\":" << Rect(list);
+  const int buttons[] = {1100, 1101, 1102, 1103, 1104, 1105, 1106, 1107, 1108};
   out << ",\"checked\":{";
   for (int id : buttons)
     out << (id == buttons[0] ? "" : ",") << "\"" << id

@@ -151,12 +151,15 @@ class Harness:
         last = {}
 
         def check():
-            last["state"] = self.state()
-            return last["state"] if condition(last["state"]) else None
+            # A probe run that fails while the program starts or changes is
+            # asked again; the time-out still ends a wait that never comes.
+            last["state"] = self.probe("state", check=False)
+            return last["state"] if last["state"] and condition(last["state"]) else None
         try:
             return self.wait_for(check, what, timeout)
         except AssertionError as e:
-            raise AssertionError("%s; the window shows %s" % (e, json.dumps(last.get("state"))))
+            raise AssertionError("%s; the window shows %s; the windows on the desktop: %s"
+                                 % (e, json.dumps(last.get("state")), json.dumps(self.probe("windows"))))
 
     # --- The program and its data -----------------------------------------
     def data_folder(self):
@@ -214,6 +217,9 @@ class Harness:
             self.pid = None
 
     def show(self):
+        # The pointer waits on the empty desktop: a hint that would show
+        # under it as the window comes up could take the test's next click.
+        self.xdo("mousemove", "--sync", "1000", "20")
         self.focus_desktop()
         self.key("alt+l")
         return self.wait_state(lambda s: s["visible"] and s["focusInEdit"], "the window with the focus in the box")
@@ -390,6 +396,9 @@ class BlackBox(unittest.TestCase):
         H.click_rect(state["buttonRects"]["1105"])  # All keeps the text and searches again
         state = H.wait_state(lambda s: len(s["rows"]) == 10, "the All category's results")
         self.assertEqual(state["edit"], "gadget")
+        H.key("alt+f")  # the underlined letter of "&Files"
+        H.wait_state(lambda s: s["checked"]["1103"] and s["edit"] == "gadget" and len(s["rows"]) == 10,
+                     "the Files category chosen by its Alt key")
 
     def test_web_mode_opens_the_encoded_address(self):
         self.start_and_show()
@@ -402,6 +411,10 @@ class BlackBox(unittest.TestCase):
         text = H.wait_for(H.records_text, "the browser to run")
         self.assertIn("search?q=a%2Bb+tips", text)
         self.assertEqual(H.state()["rows"], [])
+        H.click_rect(H.state()["buttonRects"]["1100"])  # "Search" opens it once more
+        H.wait_for(lambda: H.records_text().count("a%2Bb+tips") >= 2, "the browser to run again")
+        time.sleep(1.5)  # a third run, were one started, would have come by now
+        self.assertEqual(H.records_text().count("a%2Bb+tips"), 2)
 
     def test_affinity_is_asked_before_a_launch_and_cancel_abandons_it(self):
         H.prepare(CATALOG, files={"tarvolin.ini": "[Options]\nSetAffinity=1\nReserveCPU=-1\n"})
@@ -421,6 +434,88 @@ class BlackBox(unittest.TestCase):
         H.key("Down", "space", "Return")  # CPU0 checked, then OK
         H.wait_for(lambda: "tv_recorder.exe" in H.records_text(), "the recorder to run")
         self.assertEqual(H.records_text().count("tv_recorder.exe"), 1)  # the cancelled launch never ran
+
+    def windows(self, **match):
+        return [w for w in H.probe("windows") if all(w[k] == v for k, v in match.items())]
+
+    def exit_through_the_icon(self):
+        H.key("Escape")
+        H.wait_state(lambda s: not s["visible"], "the window hidden")
+        tray = H.probe("tray")["tray"]
+        H.click(tray[2] - 14, (tray[1] + tray[3]) // 2, button=3)
+        menu = H.wait_for(lambda: self.windows(**{"class": "#32768"}), "the icon's menu")
+        H.click(*menu_item(menu[0]["rect"], -1))  # its last item, "Exit"
+        H.wait_for(H.ended, "the program to end")
+
+    def test_search_tips_lie_over_the_list_until_another_window_is_active(self):
+        state = self.start_and_show()
+        H.click_rect(state["buttonRects"]["1101"])  # "?"
+        tips = H.wait_for(lambda: self.windows(text="Search Tips"), "the search tips")
+        self.assertEqual(tips[0]["rect"], state["listRect"])
+        H.screenshot("search-tips")
+        H.click(state["rect"][0] + 60, state["rect"][1] + 8)  # the main window's caption
+        H.wait_for(lambda: not self.windows(text="Search Tips"), "the tips to close")
+        H.click_rect(state["buttonRects"]["1101"])
+        H.wait_for(lambda: self.windows(text="Search Tips"), "fresh tips")
+
+    def test_history_menu_manages_the_history_and_switches_completion(self):
+        self.start_and_show()
+        self.search("zephyr rec", 1)
+        H.key("Return")
+        state = H.wait_state(lambda s: s["history"] == ["zephyr rec"], "the history")
+        H.key("ctrl+a", "BackSpace")
+        H.wait_state(lambda s: s["edit"] == "" and not s["rows"], "an empty box")
+
+        def menu_item(downs):
+            H.click_rect(state["historyPictureRect"])
+            H.wait_for(lambda: self.windows(**{"class": "#32768"}), "the history menu")
+            H.key(*(["Down"] * downs), "Return")
+
+        menu_item(1)  # "Manage Search History"
+        manager = H.wait_for(lambda: self.windows(text="Manage Search History"), "the history manager")
+        H.screenshot("history-manager")
+        H.key("Escape")
+        H.wait_for(lambda: not self.windows(text="Manage Search History"), "the manager to close")
+        menu_item(3)  # "AutoComplete Append", past the separator
+        H.wait_state(lambda s: s["focusInEdit"], "the focus back in the box")
+        H.type("zep")
+        H.wait_state(lambda s: s["edit"] == "zephyr rec", "the text completed from the history")
+        self.assertTrue(manager)
+
+    def test_schedule_selected_item_opens_its_properties(self):
+        self.start_and_show()
+        state = self.search("zephyr rec", 1)
+        state = H.wait_state(lambda s: s["schedule"], "Schedule Selected Item enabled")
+        H.click_rect(state["scheduleRect"])
+        H.wait_for(lambda: self.windows(text="Schedule Properties"), "the schedule properties")
+        H.screenshot("schedule-selected-item")
+        H.key("Return")  # OK: the result is scheduled once, today
+        H.wait_for(lambda: not self.windows(text="Schedule Properties"), "the dialog to close")
+        self.exit_through_the_icon()
+        schedules = os.path.join(H.data_folder(), "scheduler.dat")
+        self.assertEqual(os.path.getsize(schedules), 571)
+        with open(schedules, "rb") as f:
+            self.assertIn(b"tv_recorder.exe", f.read())
+
+    def test_tools_button_and_the_tool_bars_caption_menu(self):
+        self.start_and_show()
+        state = self.search("zephyr rec", 1)
+        H.click_rect(state["buttonRects"]["1108"])  # "Tools"
+        menu = H.wait_for(lambda: self.windows(**{"class": "#32768"}), "the Tools menu")
+        H.screenshot("tools-button-menu")
+        H.key("Escape")
+        H.wait_for(lambda: not self.windows(**{"class": "#32768"}), "the Tools menu to close")
+        width = lambda s, id: s["buttonRects"][id][2] - s["buttonRects"][id][0]
+        before = H.state()
+        for shown in (False, True):
+            H.click_rect(H.state()["buttonRects"]["1100"], button=3)
+            menu = H.wait_for(lambda: self.windows(**{"class": "#32768"}), "the tool bar's menu")
+            H.click_rect(menu[0]["rect"])  # its one item, "Display Captions"
+            state = H.wait_state(lambda s: (width(s, "1102") == width(before, "1102")) == shown
+                                 and s["focusInEdit"], "captions shown: %s" % shown)
+            if not shown:
+                H.screenshot("no-captions")
+                self.assertLess(width(state, "1108"), width(before, "1108"))  # "Tools" has a picture
 
     def test_escape_and_close_hide_and_exit_ends(self):
         self.start_and_show()

@@ -41,7 +41,8 @@ struct TMainFormTest {
   TOutlookBtn& Pause() { return Form.PauseButton; }
   TOutlookBtn& Stop() { return Form.StopButton; }
   int PauseTag() { return Form.PauseButtonTag; }
-  std::string Hint(HWND control) { return Form.buttonHints_[control]; }
+  std::string Hint(HWND control) { return Form.HintOf(GetDlgCtrlID(control)); }
+  HWND StatusBar() { return Form.StatusBar; }
   void ShowToolsMenu(bool fromTray) { Form.ShowToolsMenu({100, 100}, fromTray); }
   void ToolBarHot(int id) {
     NMTBHOTITEM hot{};
@@ -156,6 +157,17 @@ class MainForm : public ::testing::Test {
     mouse(MOUSEEVENTF_LEFTUP);
     if (ctrl) key(KEYEVENTF_KEYUP);
     SendInput(n, input, sizeof input[0]);
+  }
+
+  void MoveTo(HWND control) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = ((r.left + r.right) / 2) * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = ((r.top + r.bottom) / 2) * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof input);
   }
 
   TMainFormTest Inside() { return {*form_}; }
@@ -330,11 +342,34 @@ TEST_F(MainForm, DisplayCaptionsSwitchesTheToolBarsCaptions) {
   for (bool expected : {false, true}) {
     Command(idDisplayCaptionsMenu);
     EXPECT_EQ(inside.DisplayCaptions(), expected);
+    RedrawWindow(form_->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    test::SavePng(test::CaptureWindow(form_->Handle(), false),
+                  test::ScreenshotFile(expected ? "MainFormCaptions" : "MainFormNoCaptions"));
     for (int id : {idSearchToolButton, idAppsToolButton, idOptionsToolButton})
       EXPECT_TRUE(captionAsAsked(id)) << id;
     const HWND focus = GetFocus();
     EXPECT_TRUE(focus == inside.Edit() || IsChild(inside.Edit(), focus));  // back in the search box
   }
+}
+
+std::string StatusText(HWND statusBar) {
+  char text[512] = {};
+  SendMessageA(statusBar, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+// A quick action's hint has no short part, so no tool tip: the status bar
+// alone tells what the button does, and only while the pointer is on it.
+TEST_F(MainForm, TheStatusBarShowsTheLongHintOfTheControlUnderThePointer) {
+  TMainFormTest inside = Inside();
+  ShowForm();
+  const std::string idle = StatusText(inside.StatusBar());
+  MoveTo(inside.TurnOff().Handle());
+  EXPECT_TRUE(PumpUntil([&] {
+    return StatusText(inside.StatusBar()) == "Turn Off Computer (hold down the CTRL key while clicking)";
+  }));
+  MoveTo(GetDlgItem(form_->Handle(), idListbox));
+  EXPECT_TRUE(PumpUntil([&] { return StatusText(inside.StatusBar()) == idle; }));
 }
 
 // The keys the system saw, as a low-level hook gets them.
