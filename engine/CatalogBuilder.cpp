@@ -9,6 +9,7 @@
 #include "core/ByteOrder.h"
 #include "core/Errors.h"
 #include "core/FileSorter.h"
+#include "core/PostingSorter.h"
 
 namespace tarvolin {
 
@@ -111,6 +112,7 @@ void TCatalogBuilder::AddKeywords(std::string_view text, uint32_t id) {
     if (!keywords_.Find(word, &number)) {
       number = static_cast<TTernaryTree::TKeyData>(keywords_.Count());
       keywords_.Insert(word, number);
+      pairCounts_.push_back(0);
       uint16_t length = static_cast<uint16_t>(word.size());
       unsigned char lengthBytes[2] = {static_cast<unsigned char>(length),
                                       static_cast<unsigned char>(length >> 8)};
@@ -121,6 +123,7 @@ void TCatalogBuilder::AddKeywords(std::string_view text, uint32_t id) {
     }
     rawPairsOut_->Write32(number);
     rawPairsOut_->Write32(id);
+    ++pairCounts_[number];
   }
 }
 
@@ -130,8 +133,15 @@ void TCatalogBuilder::SortPostings(const TStopped& stopped) {
   rawPairsOut_.reset();
   rawPairs_.reset();
   if (!stopped()) {
-    TQuickSort sorter(File(RawPairs), 8, File(SortedPairs));
-    sorter.Sort(ComparePostings, compressor_ ? 2 : 1);
+    // With one thread, half the pairs in memory at a time, as the file
+    // sorter holds; with two, all of them, as it does then.
+    uint64_t total = 0;
+    for (uint32_t count : pairCounts_) total += count;
+    size_t part = static_cast<size_t>(compressor_ ? total : (total + 1) / 2);
+    if (!DistributePostings(File(RawPairs), pairCounts_, File(SortedPairs), part, stopped)) {
+      TQuickSort sorter(File(RawPairs), 8, File(SortedPairs));
+      sorter.Sort(ComparePostings, compressor_ ? 2 : 1);
+    }
   }
   DeleteFileIfExists(File(RawPairs));
 }

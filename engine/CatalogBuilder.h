@@ -5,10 +5,12 @@
 // keyword's place in it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/BufferedStream.h"
 #include "core/LPCompress.h"
@@ -72,7 +74,8 @@ class TCatalogBuilder {
 
   std::string folder_;
   int64_t sizeLimit_;
-  TTernaryTree keywords_;  // keyword -> its number, in order of first occurrence
+  TTernaryTree keywords_;             // keyword -> its number, in order of first occurrence
+  std::vector<uint32_t> pairCounts_;  // per keyword number: its pairs so far
   std::unique_ptr<TFileStream> dictionary_, rawPairs_;
   std::unique_ptr<TBufferedWriter> dictionaryOut_, rawPairsOut_;
   std::unique_ptr<TCompressionStream> catalog_;
