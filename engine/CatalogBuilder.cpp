@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/AAWordParse.h"
+#include "core/AnsiText.h"
 #include "core/ByteOrder.h"
 #include "core/Errors.h"
 #include "core/FileSorter.h"
@@ -17,7 +18,6 @@ using namespace catalog_files;
 
 TCatalogBuilder::TCatalogBuilder(std::string dataFolder, int64_t sizeLimit, int threads)
     : folder_(std::move(dataFolder)), sizeLimit_(sizeLimit < MaxCatalogSize ? sizeLimit : MaxCatalogSize) {
-  keywords_.SetIgnoreCase(true);
   if (threads >= 2) {
     compressor_ = std::make_unique<TCatalogCompressor>();
     filling_.resize(BatchSize);
@@ -104,14 +104,16 @@ void TCatalogBuilder::WriteBatch(std::vector<TCatalogCompressor::TItem>& items, 
 }
 
 void TCatalogBuilder::AddKeywords(std::string_view text, uint32_t id) {
-  TWordList words;
-  ParseWords(text, IndexingSeparators, words);
-  for (const std::string& word : words.Items()) {
+  ParseWords(text, IndexingSeparators, words_);
+  for (const std::string& word : words_.Items()) {
     if (word.size() < 2 || word.size() > 0xFFFF) continue;
-    TTernaryTree::TKeyData number;
-    if (!keywords_.Find(word, &number)) {
-      number = static_cast<TTernaryTree::TKeyData>(keywords_.Count());
-      keywords_.Insert(word, number);
+    // The key the search's keyword tree gives the word: up to a zero, in
+    // lower case.
+    auto [known, added] =
+        keywords_.try_emplace(AnsiLowerCase(std::string_view(word).substr(0, word.find('\0'))),
+                              static_cast<uint32_t>(keywords_.size()));
+    const uint32_t number = known->second;
+    if (added) {
       pairCounts_.push_back(0);
       uint16_t length = static_cast<uint16_t>(word.size());
       unsigned char lengthBytes[2] = {static_cast<unsigned char>(length),

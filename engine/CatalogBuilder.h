@@ -10,11 +10,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "core/AAWordParse.h"
 #include "core/BufferedStream.h"
 #include "core/LPCompress.h"
-#include "core/Ternary.h"
 #include "engine/Catalog.h"
 #include "engine/CatalogCompressor.h"
 
@@ -44,7 +45,7 @@ class TCatalogBuilder {
   bool AddEntry(const TCatalogEntry& entry, int itemType, std::string_view text);
   bool Full();
   int EntryCount() const noexcept { return entries_; }
-  int KeywordCount() const noexcept { return keywords_.Count(); }
+  int KeywordCount() const noexcept { return static_cast<int>(keywords_.size()); }
 
   // Sorts the raw pairs into index.ix2.tmp and deletes index.ix3.tmp.
   void SortPostings(const TStopped& stopped);
@@ -74,7 +75,10 @@ class TCatalogBuilder {
 
   std::string folder_;
   int64_t sizeLimit_;
-  TTernaryTree keywords_;             // keyword -> its number, in order of first occurrence
+  // Keyword (as the keyword tree keys it) -> its number, in order of first
+  // occurrence. A hash table: the builder only ever looks words up.
+  std::unordered_map<std::string, uint32_t> keywords_;
+  TWordList words_;                   // of the entry being added
   std::vector<uint32_t> pairCounts_;  // per keyword number: its pairs so far
   std::unique_ptr<TFileStream> dictionary_, rawPairs_;
   std::unique_ptr<TBufferedWriter> dictionaryOut_, rawPairsOut_;
