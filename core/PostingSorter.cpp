@@ -26,16 +26,14 @@ bool InOffsetOrder(const TPair* first, const TPair* last) {
 }  // namespace
 
 bool DistributePostings(const std::string& inputFileName, const std::vector<uint32_t>& counts,
-                        const std::string& outputFileName, size_t maxPartPairs,
-                        const std::function<bool()>& stopped) {
+                        size_t maxPartPairs, const std::function<bool()>& stopped, const TSortedPart& emit) {
   TFileStream input(inputFileName, TFileMode::OpenRead);
-  TFileStream output(outputFileName, TFileMode::Create);
   uint64_t total = 0;
   for (uint32_t count : counts) total += count;
   if (static_cast<uint64_t>(input.Size()) != total * PairSize) return false;
 
   std::vector<TPair> chunk(ChunkPairs);
-  std::vector<TPair> part;
+  std::vector<unsigned char> part;
   std::vector<size_t> next;  // per keyword of the part: where its next pair goes
   for (size_t first = 0; first < counts.size();) {
     if (stopped && stopped()) return true;
@@ -43,7 +41,12 @@ bool DistributePostings(const std::string& inputFileName, const std::vector<uint
     size_t last = first, pairs = 0;
     while (last < counts.size() && (last == first || pairs + counts[last] <= maxPartPairs))
       pairs += counts[last++];
-    part.resize(pairs);
+    if (pairs == 0) {
+      first = last;
+      continue;
+    }
+    part.resize(pairs * PairSize);
+    TPair* placed = reinterpret_cast<TPair*>(part.data());
     next.resize(last - first);
     for (size_t k = first, at = 0; k < last; at += counts[k++]) next[k - first] = at;
 
@@ -57,7 +60,7 @@ bool DistributePostings(const std::string& inputFileName, const std::vector<uint
         if (number < first || number >= last) continue;
         size_t& at = next[number - first];
         if (at >= pairs) return false;  // more pairs than counted
-        part[at++] = chunk[i];
+        placed[at++] = chunk[i];
       }
     }
     // Every keyword filled exactly: its place now ends where the next one's
@@ -65,12 +68,12 @@ bool DistributePostings(const std::string& inputFileName, const std::vector<uint
     for (size_t k = first, at = 0; k < last; ++k) {
       at += counts[k];
       if (next[k - first] != at) return false;
-      TPair* run = part.data() + at - counts[k];
+      TPair* run = placed + at - counts[k];
       if (!InOffsetOrder(run, run + counts[k]))
         std::sort(run, run + counts[k],
                   [](const TPair& a, const TPair& b) { return ComparePostings(a.Bytes, b.Bytes) < 0; });
     }
-    output.WriteBuffer(part.data(), static_cast<int64_t>(pairs * PairSize));
+    emit(part);
     first = last;
   }
   return true;

@@ -13,16 +13,17 @@
 
 namespace tarvolin {
 
-// Writes the 8-byte pairs of inputFileName, sorted, to outputFileName.
-// counts[n] is the number of pairs of keyword number n. The keywords are
-// placed in parts of at most maxPartPairs pairs (a keyword with more takes a
-// part of its own); each part reads the whole input once. A keyword whose
-// pairs came out of offset order is sorted by itself, so the output is
-// always the same bytes as the file sorter's. False, with the output
-// incomplete, when the input does not hold the pairs counts describes;
-// stopped is asked between parts and ends the sort early (true then).
+// Sorts the 8-byte pairs of inputFileName and hands them to emit, part by
+// part in order; emit may take the part's buffer. counts[n] is the number of
+// pairs of keyword number n. The keywords are placed in parts of at most
+// maxPartPairs pairs (a keyword with more takes a part of its own); each part
+// reads the whole input once. A keyword whose pairs came out of offset order
+// is sorted by itself, so the pairs are always in the order the file sorter
+// gives. False, with the parts incomplete, when the input does not hold the
+// pairs counts describes; stopped is asked between parts and ends the sort
+// early (true then).
+using TSortedPart = std::function<void(std::vector<unsigned char>& pairs)>;
 bool DistributePostings(const std::string& inputFileName, const std::vector<uint32_t>& counts,
-                        const std::string& outputFileName, size_t maxPartPairs,
-                        const std::function<bool()>& stopped);
+                        size_t maxPartPairs, const std::function<bool()>& stopped, const TSortedPart& emit);
 
 }  // namespace tarvolin

@@ -134,13 +134,28 @@ void TCatalogBuilder::SortPostings(const TStopped& stopped) {
   rawPairsOut_->Flush();
   rawPairsOut_.reset();
   rawPairs_.reset();
+  sortedPairs_ = {};
+  sortedInMemory_ = false;
   if (!stopped()) {
-    // With one thread, half the pairs in memory at a time, as the file
-    // sorter holds; with two, all of them, as it does then.
+    // With two threads all the pairs stay in memory for packing, as the file
+    // sorter holds them all then; with one, half of them at a time go to the
+    // sorted pairs file.
     uint64_t total = 0;
     for (uint32_t count : pairCounts_) total += count;
-    size_t part = static_cast<size_t>(compressor_ ? total : (total + 1) / 2);
-    if (!DistributePostings(File(RawPairs), pairCounts_, File(SortedPairs), part, stopped)) {
+    bool sorted;
+    if (compressor_) {
+      sorted = DistributePostings(File(RawPairs), pairCounts_, static_cast<size_t>(total), stopped,
+                                  [this](std::vector<unsigned char>& part) { sortedPairs_.swap(part); });
+    } else {
+      TFileStream output(File(SortedPairs), TFileMode::Create);
+      sorted = DistributePostings(File(RawPairs), pairCounts_, static_cast<size_t>((total + 1) / 2), stopped,
+                                  [&output](std::vector<unsigned char>& part) {
+                                    output.WriteBuffer(part.data(), static_cast<int64_t>(part.size()));
+                                  });
+    }
+    sortedInMemory_ = sorted && compressor_;
+    if (!sorted) {
+      sortedPairs_ = {};
       TQuickSort sorter(File(RawPairs), 8, File(SortedPairs));
       sorter.Sort(ComparePostings, compressor_ ? 2 : 1);
     }
@@ -155,16 +170,25 @@ void TCatalogBuilder::PackPostings(const TStopped& stopped, const TProgress& pro
   dictionary_->Seek(0);
   dictionary_->ReadBuffer(dictionary.data(), static_cast<int64_t>(dictionary.size()));
   {
-    TFileStream sortedFile(File(SortedPairs), TFileMode::OpenRead);
-    TBufferedReader pairs(sortedFile);
+    std::unique_ptr<TFileStream> sortedFile;
+    std::unique_ptr<TBufferedReader> pairs;
+    if (!sortedInMemory_) {
+      sortedFile = std::make_unique<TFileStream>(File(SortedPairs), TFileMode::OpenRead);
+      pairs = std::make_unique<TBufferedReader>(*sortedFile);
+    }
     TFileStream packedFile(File(NewPostings), TFileMode::Create);
     TBufferedWriter packed(packedFile);
 
     unsigned char pair[8];
     size_t pairsRead = 0;
     auto next = [&] {
-      if (pace && ++pairsRead % PacePairs == 0) pace();
-      return pairs.Read(pair, 8);
+      ++pairsRead;
+      if (pace && pairsRead % PacePairs == 0) pace();
+      if (pairs) return pairs->Read(pair, 8);
+      const size_t at = (pairsRead - 1) * 8;
+      if (at + 8 > sortedPairs_.size()) return false;
+      std::memcpy(pair, sortedPairs_.data() + at, 8);
+      return true;
     };
     bool havePair = next();
     std::string dots;
@@ -195,6 +219,8 @@ void TCatalogBuilder::PackPostings(const TStopped& stopped, const TProgress& pro
     }
     packed.Flush();
   }
+  sortedPairs_ = {};
+  sortedInMemory_ = false;
   dictionary_->Seek(0);
   dictionary_->WriteBuffer(dictionary.data(), static_cast<int64_t>(dictionary.size()));
   DeleteFileIfExists(File(SortedPairs));

@@ -47,7 +47,8 @@ class TCatalogBuilder {
   int EntryCount() const noexcept { return entries_; }
   int KeywordCount() const noexcept { return static_cast<int>(keywords_.size()); }
 
-  // Sorts the raw pairs into index.ix2.tmp and deletes index.ix3.tmp.
+  // Sorts the raw pairs into index.ix2.tmp (with two threads, into memory)
+  // and deletes index.ix3.tmp.
   void SortPostings(const TStopped& stopped);
   // Packs the sorted pairs into index.ix1.tmp and writes each keyword's
   // place into index.dat.tmp; deletes index.ix2.tmp. Progress gets "Packing
@@ -78,8 +79,11 @@ class TCatalogBuilder {
   // Keyword (as the keyword tree keys it) -> its number, in order of first
   // occurrence. A hash table: the builder only ever looks words up.
   std::unordered_map<std::string, uint32_t> keywords_;
-  TWordList words_;                   // of the entry being added
-  std::vector<uint32_t> pairCounts_;  // per keyword number: its pairs so far
+  TWordList words_;  // of the entry being added
+  std::vector<uint32_t> pairCounts_;
+  // With two threads the sorted pairs stay in memory from sorting to packing.
+  std::vector<unsigned char> sortedPairs_;
+  bool sortedInMemory_ = false;  // per keyword number: its pairs so far
   std::unique_ptr<TFileStream> dictionary_, rawPairs_;
   std::unique_ptr<TBufferedWriter> dictionaryOut_, rawPairsOut_;
   std::unique_ptr<TCompressionStream> catalog_;

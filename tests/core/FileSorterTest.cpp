@@ -191,24 +191,34 @@ TEST_F(FileSorterTest, DistributingPostingsGivesTheFileSortersBytes) {
     const std::vector<TPosting> expected = SortFile(pairs);
     test::WriteFileBytes(folder_.Path("in.tmp"), Bytes(pairs));
     for (size_t part : {size_t(1), size_t(50), pairs.size() / 2, pairs.size()}) {
-      ASSERT_TRUE(DistributePostings(folder_.Path("in.tmp"), counts, folder_.Path("out.tmp"), part, {}));
-      EXPECT_EQ(Postings(test::ReadFileBytes(folder_.Path("out.tmp"))), expected) << part;
+      std::vector<uint8_t> sorted;
+      size_t parts = 0;
+      ASSERT_TRUE(
+          DistributePostings(folder_.Path("in.tmp"), counts, part, {}, [&](std::vector<unsigned char>& p) {
+            sorted.insert(sorted.end(), p.begin(), p.end());
+            ++parts;
+          }));
+      EXPECT_EQ(Postings(sorted), expected) << part;
+      if (part == pairs.size()) {
+        EXPECT_EQ(parts, 1u);
+      }
     }
   }
 
   // Counts that do not describe the file: the caller falls back to the file
   // sorter.
   test::WriteFileBytes(folder_.Path("in.tmp"), Bytes(input));
+  auto ignore = [](std::vector<unsigned char>&) {};
   std::vector<uint32_t> wrong = counts;
   ++wrong[1];
   --wrong[2];
-  EXPECT_FALSE(DistributePostings(folder_.Path("in.tmp"), wrong, folder_.Path("out.tmp"), input.size(), {}));
+  EXPECT_FALSE(DistributePostings(folder_.Path("in.tmp"), wrong, input.size(), {}, ignore));
   wrong = counts;
   ++wrong[1];
-  EXPECT_FALSE(DistributePostings(folder_.Path("in.tmp"), wrong, folder_.Path("out.tmp"), input.size(), {}));
+  EXPECT_FALSE(DistributePostings(folder_.Path("in.tmp"), wrong, input.size(), {}, ignore));
   wrong.assign(counts.begin(), counts.end() - 1);
   wrong[0] += counts.back();
-  EXPECT_FALSE(DistributePostings(folder_.Path("in.tmp"), wrong, folder_.Path("out.tmp"), input.size(), {}));
+  EXPECT_FALSE(DistributePostings(folder_.Path("in.tmp"), wrong, input.size(), {}, ignore));
 }
 
 TEST_F(FileSorterTest, MissingInputRaises) {
