@@ -18,30 +18,30 @@ class TProgressThrottle {
   // Keeps text as the newest; gives it back when it is to be shown now.
   std::optional<std::string> Offer(std::string text, uint64_t nowMs) {
     kept_ = std::move(text);
-    has_kept_ = true;
+    hasKept_ = true;
     return Poll(nowMs);
   }
 
-  bool HasKept() const noexcept { return has_kept_; }
+  bool HasKept() const noexcept { return hasKept_; }
 
   // Gives back the kept text once the interval since the last one shown has
   // passed.
   std::optional<std::string> Poll(uint64_t nowMs) {
-    if (!has_kept_ || (shown_once_ && nowMs - last_shown_ < interval_)) return std::nullopt;
-    shown_once_ = true;
-    last_shown_ = nowMs;
-    has_kept_ = false;
+    if (!hasKept_ || (shownOnce_ && nowMs - lastShown_ < interval_)) return std::nullopt;
+    shownOnce_ = true;
+    lastShown_ = nowMs;
+    hasKept_ = false;
     return std::move(kept_);
   }
 
   // A later status has been shown: what is kept must not overwrite it.
-  void Drop() noexcept { has_kept_ = false; }
+  void Drop() noexcept { hasKept_ = false; }
 
  private:
   uint64_t interval_;
-  uint64_t last_shown_ = 0;
-  bool shown_once_ = false;
-  bool has_kept_ = false;
+  uint64_t lastShown_ = 0;
+  bool shownOnce_ = false;
+  bool hasKept_ = false;
   std::string kept_;
 };
 
