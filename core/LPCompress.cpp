@@ -25,6 +25,7 @@ constexpr const char* InvalidDataSize = "Error, invalid data size";
 struct TBlockCompressor::TDeflater {
   z_stream stream{};
   bool ready = false;
+  int memLevel = 0;
 
   ~TDeflater() {
     if (ready) deflateEnd(&stream);
@@ -34,11 +35,39 @@ struct TBlockCompressor::TDeflater {
 TBlockCompressor::TBlockCompressor() : deflater_(std::make_unique<TDeflater>()) {}
 TBlockCompressor::~TBlockCompressor() = default;
 
+namespace {
+
+// The memory level sets the size of deflate's hash table, which every reset
+// clears (64 KiB at the default level, for a 652-byte entry), and of its
+// symbol buffer, which ends a deflate block when full. Matches are found by
+// comparing the bytes along a chain of positions of equal hash: a smaller
+// table only adds positions that do not match, and a short input never
+// follows a chain far enough for them to count. So while the symbol buffer
+// holds a symbol for every input byte, the stream is the same bytes as at
+// the default level.
+int MemLevelFor(int count) {
+  constexpr int DefaultMemLevel = 8;
+  for (int level = 4; level < DefaultMemLevel; ++level)
+    if ((1 << (level + 6)) >= 2 * count) return level;
+  return DefaultMemLevel;
+}
+
+}  // namespace
+
 void TBlockCompressor::Compress(const void* buffer, int count, std::vector<unsigned char>& out) {
   z_stream& z = deflater_->stream;
-  int code = deflater_->ready ? deflateReset(&z) : deflateInit(&z, Z_BEST_COMPRESSION);
+  const int memLevel = MemLevelFor(count);
+  int code;
+  if (deflater_->ready && deflater_->memLevel == memLevel) {
+    code = deflateReset(&z);
+  } else {
+    if (deflater_->ready) deflateEnd(&z);
+    deflater_->ready = false;
+    code = deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, MAX_WBITS, memLevel, Z_DEFAULT_STRATEGY);
+  }
   if (code != Z_OK) RaiseZlib(code, z);
   deflater_->ready = true;
+  deflater_->memLevel = memLevel;
 
   out.resize(4 + deflateBound(&z, static_cast<uLong>(count)));
   z.next_in = static_cast<Bytef*>(const_cast<void*>(buffer));

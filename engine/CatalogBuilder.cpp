@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "core/AAWordParse.h"
+#include "core/AnsiText.h"
 #include "core/ByteOrder.h"
 #include "core/Errors.h"
 #include "core/FileSorter.h"
+#include "core/PostingSorter.h"
 
 namespace tarvolin {
 
@@ -16,7 +18,6 @@ using namespace catalog_files;
 
 TCatalogBuilder::TCatalogBuilder(std::string dataFolder, int64_t sizeLimit, int threads)
     : folder_(std::move(dataFolder)), sizeLimit_(sizeLimit < MaxCatalogSize ? sizeLimit : MaxCatalogSize) {
-  keywords_.SetIgnoreCase(true);
   if (threads >= 2) {
     compressor_ = std::make_unique<TCatalogCompressor>();
     filling_.resize(BatchSize);
@@ -103,14 +104,17 @@ void TCatalogBuilder::WriteBatch(std::vector<TCatalogCompressor::TItem>& items, 
 }
 
 void TCatalogBuilder::AddKeywords(std::string_view text, uint32_t id) {
-  TWordList words;
-  ParseWords(text, IndexingSeparators, words);
-  for (const std::string& word : words.Items()) {
+  ParseWords(text, IndexingSeparators, words_);
+  for (const std::string& word : words_.Items()) {
     if (word.size() < 2 || word.size() > 0xFFFF) continue;
-    TTernaryTree::TKeyData number;
-    if (!keywords_.Find(word, &number)) {
-      number = static_cast<TTernaryTree::TKeyData>(keywords_.Count());
-      keywords_.Insert(word, number);
+    // The key the search's keyword tree gives the word: up to a zero, in
+    // lower case.
+    auto [known, added] =
+        keywords_.try_emplace(AnsiLowerCase(std::string_view(word).substr(0, word.find('\0'))),
+                              static_cast<uint32_t>(keywords_.size()));
+    const uint32_t number = known->second;
+    if (added) {
+      pairCounts_.push_back(0);
       uint16_t length = static_cast<uint16_t>(word.size());
       unsigned char lengthBytes[2] = {static_cast<unsigned char>(length),
                                       static_cast<unsigned char>(length >> 8)};
@@ -121,6 +125,7 @@ void TCatalogBuilder::AddKeywords(std::string_view text, uint32_t id) {
     }
     rawPairsOut_->Write32(number);
     rawPairsOut_->Write32(id);
+    ++pairCounts_[number];
   }
 }
 
@@ -129,9 +134,31 @@ void TCatalogBuilder::SortPostings(const TStopped& stopped) {
   rawPairsOut_->Flush();
   rawPairsOut_.reset();
   rawPairs_.reset();
+  sortedPairs_ = {};
+  sortedInMemory_ = false;
   if (!stopped()) {
-    TQuickSort sorter(File(RawPairs), 8, File(SortedPairs));
-    sorter.Sort(ComparePostings, compressor_ ? 2 : 1);
+    // With two threads all the pairs stay in memory for packing, as the file
+    // sorter holds them all then; with one, half of them at a time go to the
+    // sorted pairs file.
+    uint64_t total = 0;
+    for (uint32_t count : pairCounts_) total += count;
+    bool sorted;
+    if (compressor_) {
+      sorted = DistributePostings(File(RawPairs), pairCounts_, static_cast<size_t>(total), stopped,
+                                  [this](std::vector<unsigned char>& part) { sortedPairs_.swap(part); });
+    } else {
+      TFileStream output(File(SortedPairs), TFileMode::Create);
+      sorted = DistributePostings(File(RawPairs), pairCounts_, static_cast<size_t>((total + 1) / 2), stopped,
+                                  [&output](std::vector<unsigned char>& part) {
+                                    output.WriteBuffer(part.data(), static_cast<int64_t>(part.size()));
+                                  });
+    }
+    sortedInMemory_ = sorted && compressor_;
+    if (!sorted) {
+      sortedPairs_ = {};
+      TQuickSort sorter(File(RawPairs), 8, File(SortedPairs));
+      sorter.Sort(ComparePostings, compressor_ ? 2 : 1);
+    }
   }
   DeleteFileIfExists(File(RawPairs));
 }
@@ -143,16 +170,25 @@ void TCatalogBuilder::PackPostings(const TStopped& stopped, const TProgress& pro
   dictionary_->Seek(0);
   dictionary_->ReadBuffer(dictionary.data(), static_cast<int64_t>(dictionary.size()));
   {
-    TFileStream sortedFile(File(SortedPairs), TFileMode::OpenRead);
-    TBufferedReader pairs(sortedFile);
+    std::unique_ptr<TFileStream> sortedFile;
+    std::unique_ptr<TBufferedReader> pairs;
+    if (!sortedInMemory_) {
+      sortedFile = std::make_unique<TFileStream>(File(SortedPairs), TFileMode::OpenRead);
+      pairs = std::make_unique<TBufferedReader>(*sortedFile);
+    }
     TFileStream packedFile(File(NewPostings), TFileMode::Create);
     TBufferedWriter packed(packedFile);
 
     unsigned char pair[8];
     size_t pairsRead = 0;
     auto next = [&] {
-      if (pace && ++pairsRead % PacePairs == 0) pace();
-      return pairs.Read(pair, 8);
+      ++pairsRead;
+      if (pace && pairsRead % PacePairs == 0) pace();
+      if (pairs) return pairs->Read(pair, 8);
+      const size_t at = (pairsRead - 1) * 8;
+      if (at + 8 > sortedPairs_.size()) return false;
+      std::memcpy(pair, sortedPairs_.data() + at, 8);
+      return true;
     };
     bool havePair = next();
     std::string dots;
@@ -183,6 +219,8 @@ void TCatalogBuilder::PackPostings(const TStopped& stopped, const TProgress& pro
     }
     packed.Flush();
   }
+  sortedPairs_ = {};
+  sortedInMemory_ = false;
   dictionary_->Seek(0);
   dictionary_->WriteBuffer(dictionary.data(), static_cast<int64_t>(dictionary.size()));
   DeleteFileIfExists(File(SortedPairs));

@@ -5,14 +5,17 @@
 // keyword's place in it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
+#include "core/AAWordParse.h"
 #include "core/BufferedStream.h"
 #include "core/LPCompress.h"
-#include "core/Ternary.h"
 #include "engine/Catalog.h"
 #include "engine/CatalogCompressor.h"
 
@@ -42,9 +45,10 @@ class TCatalogBuilder {
   bool AddEntry(const TCatalogEntry& entry, int itemType, std::string_view text);
   bool Full();
   int EntryCount() const noexcept { return entries_; }
-  int KeywordCount() const noexcept { return keywords_.Count(); }
+  int KeywordCount() const noexcept { return static_cast<int>(keywords_.size()); }
 
-  // Sorts the raw pairs into index.ix2.tmp and deletes index.ix3.tmp.
+  // Sorts the raw pairs into index.ix2.tmp (with two threads, into memory)
+  // and deletes index.ix3.tmp.
   void SortPostings(const TStopped& stopped);
   // Packs the sorted pairs into index.ix1.tmp and writes each keyword's
   // place into index.dat.tmp; deletes index.ix2.tmp. Progress gets "Packing
@@ -72,7 +76,14 @@ class TCatalogBuilder {
 
   std::string folder_;
   int64_t sizeLimit_;
-  TTernaryTree keywords_;  // keyword -> its number, in order of first occurrence
+  // Keyword (as the keyword tree keys it) -> its number, in order of first
+  // occurrence. A hash table: the builder only ever looks words up.
+  std::unordered_map<std::string, uint32_t> keywords_;
+  TWordList words_;  // of the entry being added
+  std::vector<uint32_t> pairCounts_;
+  // With two threads the sorted pairs stay in memory from sorting to packing.
+  std::vector<unsigned char> sortedPairs_;
+  bool sortedInMemory_ = false;  // per keyword number: its pairs so far
   std::unique_ptr<TFileStream> dictionary_, rawPairs_;
   std::unique_ptr<TBufferedWriter> dictionaryOut_, rawPairsOut_;
   std::unique_ptr<TCompressionStream> catalog_;

@@ -193,7 +193,7 @@ void TIndexingThread::WalkFolder(const std::string& folder) {
     if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
       IndexFile(folder, name, found.dwFileAttributes);
     } else if (WalksInto(name, found.dwFileAttributes, found.dwReserved0)) {
-      if (ShowsProgress()) ShowStatus("Indexing " + folder + name);
+      if (ShowsProgress()) ShowProgress("Indexing " + folder + name);
       WalkFolder(folder + name + "\\");
     }
   } while (FindNext(search.Get(), found));
@@ -217,6 +217,7 @@ bool TIndexingThread::WalksInto(const std::string& name, DWORD attributes, DWORD
 
 void TIndexingThread::IndexFile(const std::string& folder, const std::string& name, DWORD attributes) {
   ++times_.Files;
+  PollProgress();
   TFileJob job;
   job.Folder = folder;
   job.Name = name;
@@ -296,7 +297,17 @@ bool TIndexingThread::Add(const TCatalogEntry& entry, int itemType, const std::s
 }
 
 void TIndexingThread::ShowStatus(const std::string& text) {
+  progress_.Drop();
   SendMessageA(window_, WM_INDEXING_PROGRESS, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void TIndexingThread::ShowProgress(std::string text) {
+  if (auto due = progress_.Offer(std::move(text), GetTickCount64())) ShowStatus(*due);
+}
+
+void TIndexingThread::PollProgress() {
+  if (!progress_.HasKept()) return;
+  if (auto due = progress_.Poll(GetTickCount64())) ShowStatus(*due);
 }
 
 void TIndexingThread::PostFinalStatus(const std::string& text) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ProgressThrottle.h"
 #include "engine/CatalogBuilder.h"
 #include "engine/Describe.h"
 #include "engine/DescribeWorkers.h"
@@ -64,7 +65,13 @@ class TIndexingThread : public TIndexingRun {
   void DropPending();
   void IndexApplets(const std::string& path);
   bool Add(const TCatalogEntry& entry, int itemType, const std::string& text);
+  // Every status but the folder progress, shown in order: a folder kept
+  // back by the throttle is dropped.
   void ShowStatus(const std::string& text);
+  // The folder being walked, shown at most once per interval: each shown
+  // status waits for the main window.
+  void ShowProgress(std::string text);
+  void PollProgress();
   void PostFinalStatus(const std::string& text);
   void Pause();
   bool Stopped() const { return stopped_.load(); }
@@ -89,6 +96,7 @@ class TIndexingThread : public TIndexingRun {
   static constexpr size_t MaxPending = 1024;
   std::deque<TFileJob> pending_;
   std::unique_ptr<TDescribeWorkers> workers_;
+  TProgressThrottle progress_;
   std::atomic<bool> stopped_{false};
   bool handedOver_ = false;  // the engine took the new files for its swap
   bool full_ = false;

@@ -82,6 +82,46 @@ TEST(CompressionStream, BlocksRoundTripAndSeekIndividually) {
   EXPECT_EQ(std::memcmp(head.data(), Entry(5).data(), 10), 0);
 }
 
+// Each block is the same bytes as compress2 at level 9 makes, whatever the
+// size (the compressor sizes its tables by it) and however repetitive the
+// data: sizes around each table size, text-like data with long and many
+// repeats, and noise.
+TEST(BlockCompressor, SameBytesAsCompress2ForEverySize) {
+  std::mt19937 random(16);
+  const std::string words[] = {"Program",   "Files", "editor", ".exe", "C:\\",
+                               "Documents", " ",     "\\",     "a",    "ab"};
+  auto textLike = [&](size_t size) {
+    std::vector<uint8_t> data;
+    while (data.size() < size) {
+      const std::string& word = words[random() % std::size(words)];
+      data.insert(data.end(), word.begin(), word.end());
+    }
+    data.resize(size);
+    for (size_t i = size / 2; i < size; i += 1 + random() % 40) data[i] = 0;  // padding-like runs
+    return data;
+  };
+  auto noise = [&](size_t size) {
+    std::vector<uint8_t> data(size);
+    for (uint8_t& byte : data) byte = static_cast<uint8_t>(random());
+    return data;
+  };
+  TBlockCompressor compressor;  // one, reused across sizes as the builder does
+  for (size_t size : {1,    2,    255,  256,  511,  512,  513,  652,  1023, 1024, 1025,
+                      2047, 2048, 2049, 3000, 4095, 4096, 4097, 8191, 8192, 8193, 20000}) {
+    for (const auto& data :
+         {textLike(size), noise(std::min<size_t>(size, 3000)), std::vector<uint8_t>(size, 7)}) {
+      std::vector<uint8_t> expected(compressBound(data.size()));
+      uLongf length = expected.size();
+      ASSERT_EQ(compress2(expected.data(), &length, data.data(), data.size(), 9), Z_OK);
+      expected.resize(length);
+      if (length > TCompressionStream::MaxBlockSize) continue;
+      std::vector<unsigned char> block;
+      compressor.Compress(data.data(), static_cast<int>(data.size()), block);
+      EXPECT_EQ(block, Block(uint32_t(length), expected)) << size;
+    }
+  }
+}
+
 TEST(CompressionStream, BlockLengthLimits) {
   TTempFolder folder;
   const std::string file = folder.Path("blocks.dat");

@@ -10,6 +10,7 @@
 #include "core/Errors.h"
 #include "core/FileSorter.h"
 #include "core/FileStream.h"
+#include "core/PostingSorter.h"
 
 namespace tarvolin {
 namespace {
@@ -163,6 +164,61 @@ TEST(QuickSort, RejectsBadArgumentsAndStaysShallowOnAdversarialData) {
   };
   EXPECT_TRUE(TQuickSort::QuickSort(threes.data(), 0, 2, 3, byFirst));
   EXPECT_EQ(threes, (std::vector<unsigned char>{1, 1, 1, 5, 5, 5, 9, 9, 9}));
+}
+
+// The builder's sort: the same bytes as the file sorter for pairs written in
+// ascending offset order and, should one keyword's pairs not be, for those
+// too; whatever the part size.
+TEST_F(FileSorterTest, DistributingPostingsGivesTheFileSortersBytes) {
+  std::mt19937 random(7);
+  std::vector<TPosting> input;
+  std::vector<uint32_t> counts(300);
+  for (uint32_t offset = 0; offset < 20000; ++offset) {
+    int32_t keyword = static_cast<int32_t>(random() % 300);
+    if (keyword % 50 == 0) keyword = 0;  // one keyword far longer than a small part
+    uint32_t type = (random() % 6) << 29;
+    input.push_back({keyword, type | offset * 652});
+    ++counts[static_cast<size_t>(keyword)];
+  }
+  std::vector<TPosting> shuffledRun = input;  // keyword 7 out of offset order
+  std::vector<size_t> sevens;
+  for (size_t i = 0; i < shuffledRun.size(); ++i)
+    if (shuffledRun[i].keyword == 7) sevens.push_back(i);
+  ASSERT_GT(sevens.size(), 2u);
+  std::swap(shuffledRun[sevens.front()].id, shuffledRun[sevens.back()].id);
+
+  for (const auto& pairs : {input, shuffledRun}) {
+    const std::vector<TPosting> expected = SortFile(pairs);
+    test::WriteFileBytes(folder_.Path("in.tmp"), Bytes(pairs));
+    for (size_t part : {size_t(1), size_t(50), pairs.size() / 2, pairs.size()}) {
+      std::vector<uint8_t> sorted;
+      size_t parts = 0;
+      ASSERT_TRUE(
+          DistributePostings(folder_.Path("in.tmp"), counts, part, {}, [&](std::vector<unsigned char>& p) {
+            sorted.insert(sorted.end(), p.begin(), p.end());
+            ++parts;
+          }));
+      EXPECT_EQ(Postings(sorted), expected) << part;
+      if (part == pairs.size()) {
+        EXPECT_EQ(parts, 1u);
+      }
+    }
+  }
+
+  // Counts that do not describe the file: the caller falls back to the file
+  // sorter.
+  test::WriteFileBytes(folder_.Path("in.tmp"), Bytes(input));
+  auto ignore = [](std::vector<unsigned char>&) {};
+  std::vector<uint32_t> wrong = counts;
+  ++wrong[1];
+  --wrong[2];
+  EXPECT_FALSE(DistributePostings(folder_.Path("in.tmp"), wrong, input.size(), {}, ignore));
+  wrong = counts;
+  ++wrong[1];
+  EXPECT_FALSE(DistributePostings(folder_.Path("in.tmp"), wrong, input.size(), {}, ignore));
+  wrong.assign(counts.begin(), counts.end() - 1);
+  wrong[0] += counts.back();
+  EXPECT_FALSE(DistributePostings(folder_.Path("in.tmp"), wrong, input.size(), {}, ignore));
 }
 
 TEST_F(FileSorterTest, MissingInputRaises) {

@@ -205,10 +205,16 @@ TEST_F(Indexing, IndexesAPreparedTreeAndSearchesIt) {
   EXPECT_TRUE(window_.errors.empty()) << window_.errors[0];
   EXPECT_EQ(window_.finalStatus, std::vector<std::string>{"The indexing is complete."});
   EXPECT_EQ(window_.finalModes, std::vector<LPARAM>{imFast});
-  EXPECT_NE(std::find(window_.progress.begin(), window_.progress.end(), "Sorting indexes."),
-            window_.progress.end());
-  EXPECT_NE(std::find(window_.progress.begin(), window_.progress.end(), "Indexing " + tree_ + "docs"),
-            window_.progress.end());
+  // The folders first, then the later statuses in order, and none of the
+  // folders kept back by the throttle shown after them.
+  auto sorting = std::find(window_.progress.begin(), window_.progress.end(), "Sorting indexes.");
+  ASSERT_NE(sorting, window_.progress.end());
+  ASSERT_NE(sorting, window_.progress.begin());
+  for (auto text = window_.progress.begin(); text != sorting; ++text)
+    EXPECT_EQ(text->rfind("Indexing " + tree_, 0), 0u) << *text;
+  EXPECT_EQ(
+      std::vector<std::string>(sorting, window_.progress.end()),
+      (std::vector<std::string>{"Sorting indexes.", "Packing indexes .", "The indexing is complete.", ""}));
 
   auto quill = Search(*engine, "quill");
   ASSERT_EQ(quill.size(), 2u);  // the program and the shortcut to it, described by its version information
@@ -240,6 +246,22 @@ TEST_F(Indexing, IndexesAPreparedTreeAndSearchesIt) {
   }
   // A word of one character (the drive letter) is no keyword.
   EXPECT_TRUE(Search(*engine, "c").size() < quill.size() + ledger.size() + 100);
+}
+
+TEST_F(Indexing, AWindowSlowerThanTheThrottleSeesEveryFolder) {
+  // Each folder shown holds the run up for longer than the interval, so the
+  // next folder is due when the walk enters it.
+  PrepareTree();
+  window_.onProgress = [](const std::string& text) {
+    if (text.rfind("Indexing ", 0) == 0) Sleep(120);
+  };
+  auto engine = StartEngine();
+  ASSERT_TRUE(
+      window_.PumpUntil([&] { return window_.ended > 0 && !engine->Indexing() && engine->SearchIdle(); }));
+  EXPECT_NE(std::find(window_.progress.begin(), window_.progress.end(), "Indexing " + tree_ + "docs"),
+            window_.progress.end());
+  EXPECT_EQ(window_.progress.back(), "");
+  EXPECT_EQ(window_.finalStatus, std::vector<std::string>{"The indexing is complete."});
 }
 
 TEST_F(Indexing, BothCoresBuildTheSameFilesAsOne) {
