@@ -41,12 +41,15 @@ namespace {
 // clears (64 KiB at the default level, for a 652-byte entry), and of its
 // symbol buffer, which ends a deflate block when full. Matches are found by
 // comparing the bytes along a chain of positions of equal hash: a smaller
-// table only adds positions that do not match, and a short input never
-// follows a chain far enough for them to count. So while the symbol buffer
-// holds a symbol for every input byte, the stream is the same bytes as at
-// the default level.
+// table only adds positions that do not match. Those would count against the
+// chain limit, which is 1024 steps at the least at this level; an entry of at
+// most 1024 bytes has fewer earlier positions than that, so no search is cut
+// short. So for such an entry, while the symbol buffer holds a symbol for
+// every input byte, the stream is the same bytes as at the default level.
 int MemLevelFor(int count) {
   constexpr int DefaultMemLevel = 8;
+  constexpr int ShortestChainLimit = 1024;
+  if (count > ShortestChainLimit) return DefaultMemLevel;
   for (int level = 4; level < DefaultMemLevel; ++level)
     if ((1 << (level + 6)) >= 2 * count) return level;
   return DefaultMemLevel;

@@ -198,6 +198,7 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SEARCH_RESULT: AddResult(wParam, message == WM_SEARCH_SHORTCUT); return 0;
     case WM_SEARCH_FINISHED: SearchFinished(); return 0;
     case WM_SEARCH_STATUS: ShowStatus(wParam); return 0;
+    case WM_INDEXING_PROGRESS: SetStatusText(reinterpret_cast<const char*>(lParam)); return 0;
     case WM_DROPFILES: WMDropFiles(reinterpret_cast<HDROP>(wParam)); return 0;
     case WM_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(lParam);

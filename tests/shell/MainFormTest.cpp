@@ -227,11 +227,19 @@ TEST_F(MainForm, TheLaunchedProcessesArePrunedOnceAMinute) {
   }
 }
 
-TEST_F(MainForm, TheIndexingItemsFollowTheRuns) {
+std::string StatusText(HWND statusBar) {
+  char text[512] = {};
+  SendMessageA(statusBar, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+TEST_F(MainForm, TheIndexingItemsAndTheStatusBarFollowTheRuns) {
   TMainFormTest inside = Inside();
   EXPECT_TRUE(Enabled(inside.Tools(), idIndexNow1Menu));
   EXPECT_FALSE(Enabled(inside.Tools(), idStopIndexingMenu));  // disabled at start
   SendMessageA(form_->Handle(), WM_INDEXING_STARTED, 0, 0);
+  SendMessageA(form_->Handle(), WM_INDEXING_PROGRESS, 0, reinterpret_cast<LPARAM>("Indexing C:\\Data"));
+  EXPECT_EQ(StatusText(inside.StatusBar()), "Indexing C:\\Data");
   EXPECT_FALSE(Enabled(inside.Tools(), idIndexNow1Menu));
   EXPECT_FALSE(Enabled(inside.Tools(), idIndexNow2Menu));
   EXPECT_TRUE(Enabled(inside.Tools(), idStopIndexingMenu));
@@ -350,12 +358,6 @@ TEST_F(MainForm, DisplayCaptionsSwitchesTheToolBarsCaptions) {
     const HWND focus = GetFocus();
     EXPECT_TRUE(focus == inside.Edit() || IsChild(inside.Edit(), focus));  // back in the search box
   }
-}
-
-std::string StatusText(HWND statusBar) {
-  char text[512] = {};
-  SendMessageA(statusBar, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
-  return text;
 }
 
 // A quick action's hint has no short part, so no tool tip: the status bar
