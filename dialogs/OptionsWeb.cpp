@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include "win/CommonControls.h"
 #include "win/resource.h"
 
 namespace tarvolin {
@@ -17,13 +18,6 @@ constexpr int CommandGroupControls[] = {IDC_OPTIONS_WEB_GROUP,       IDC_OPTIONS
                                         IDC_OPTIONS_WEB_DESCRIPTION, IDC_OPTIONS_WEB_HOTKEY_LABEL,
                                         IDC_OPTIONS_WEB_HOTKEY,      IDC_OPTIONS_WEB_NOTE};
 constexpr int RadioButtons[] = {IDC_OPTIONS_WEB_COMMAND, IDC_OPTIONS_WEB_SEPARATOR};
-
-void SetCell(win::TWindowView list, int row, int column, const std::string& text) {
-  LVITEMA item{};
-  item.iSubItem = column;
-  item.pszText = const_cast<char*>(text.c_str());
-  list.Send(LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
-}
 
 int RowCount(win::TWindowView list) {
   return static_cast<int>(list.Send(LVM_GETITEMCOUNT));
@@ -60,7 +54,7 @@ void TOptionsForm::AddWebRow(int row, const TWebMenuItem& menuItem) {
   item.iItem = row;
   item.pszText = const_cast<char*>(caption.c_str());
   list.Send(LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
-  SetCell(list, row, 1, ShortCutToText(menuItem.ShortCut));
+  win::SetListViewCell(list.Handle(), row, 1, ShortCutToText(menuItem.ShortCut));
 }
 
 int TOptionsForm::SelectedWebRow() const {
@@ -168,8 +162,8 @@ void TOptionsForm::WEBSaveButtonClick() {
   } else if (const int row = SelectedWebRow(); row >= 0 && row < static_cast<int>(webMenu_.Items.size())) {
     TWebMenuItem& item = webMenu_.Items[row];
     item.Caption = caption;
-    SetCell(list, row, 0, WithoutAccelerators(caption));
-    SetCell(list, row, 1, ShortCutToText(shortCut));
+    win::SetListViewCell(list.Handle(), row, 0, WithoutAccelerators(caption));
+    win::SetListViewCell(list.Handle(), row, 1, ShortCutToText(shortCut));
     CopyToField(item.Data.Address, WebAddressSize, address);
     CopyToField(item.Data.Description, WebDescriptionSize, description);
     RegisterItem(item, false);

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "win/CommonControls.h"
 #include "win/DialogLayout.h"
 #include "win/resource.h"
 
@@ -11,21 +12,6 @@ namespace {
 constexpr int MinimumWidth = 250;
 constexpr int PanelHeight = 41;
 
-void AddColumn(HWND list, int index, const char* title, int width) {
-  LVCOLUMNA column{};
-  column.mask = LVCF_TEXT | LVCF_WIDTH;
-  column.pszText = const_cast<char*>(title);
-  column.cx = width;
-  SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
-}
-
-void SetCell(HWND list, int row, int column, const std::string& text) {
-  LVITEMA item{};
-  item.iSubItem = column;
-  item.pszText = const_cast<char*>(text.c_str());
-  SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-}
-
 }  // namespace
 
 TProcessesForm::TProcessesForm(const TAffinityContext& context) : TDialog(IDD_PROCESSES), context_(context) {}
@@ -34,9 +20,9 @@ bool TProcessesForm::OnInit() {
   win::SizeAndCentre(Handle(), 581, 347);
   ListView = GetDlgItem(Handle(), IDC_PROCESSES_LIST);
   SendMessageA(ListView, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-  AddColumn(ListView, 0, "Name", 150);
-  AddColumn(ListView, 1, "PID", 60);
-  AddColumn(ListView, 2, "Description", 330);
+  win::AddListViewColumn(ListView, 0, "Name", 150);
+  win::AddListViewColumn(ListView, 1, "PID", 60);
+  win::AddListViewColumn(ListView, 2, "Description", 330);
   FillRows();
   const RECT client = View().ClientRect();
   LayOut(client.right, client.bottom);
@@ -61,8 +47,8 @@ void TProcessesForm::FillRows() {
     item.pszText = const_cast<char*>(rows_[i].Name.c_str());
     item.lParam = static_cast<LPARAM>(i);
     SendMessageA(ListView, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    SetCell(ListView, row, 1, std::to_string(rows_[i].ProcessId));
-    SetCell(ListView, row, 2, rows_[i].Description);
+    win::SetListViewCell(ListView, row, 1, std::to_string(rows_[i].ProcessId));
+    win::SetListViewCell(ListView, row, 2, rows_[i].Description);
   }
 }
 

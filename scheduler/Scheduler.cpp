@@ -9,6 +9,7 @@
 #include "ScheduleFile.h"
 #include "ScheduleSystem.h"
 #include "core/Errors.h"
+#include "win/CommonControls.h"
 #include "win/Guards.h"
 #include "win/resource.h"
 
@@ -61,13 +62,6 @@ void SaveQuietly(const TScheduleList& list, const std::string& folder) {
   }
 }
 
-void SetCell(HWND list, int row, int column, const std::string& text) {
-  LVITEMA item{};
-  item.iSubItem = column;
-  item.pszText = const_cast<char*>(text.c_str());
-  SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-}
-
 }  // namespace
 
 const char* LastResultText(uint8_t lastResult) {
@@ -100,13 +94,7 @@ bool TSchedulerForm::OnInit() {
     int Width;
   } columns[] = {
       {"Task", 200}, {"Schedule", 100}, {"Next Run Time", 100}, {"Status", 60}, {"Last Result", 75}};
-  for (int i = 0; i < 5; ++i) {
-    LVCOLUMNA column{};
-    column.mask = LVCF_TEXT | LVCF_WIDTH;
-    column.cx = columns[i].Width;
-    column.pszText = const_cast<char*>(columns[i].Caption);
-    SendMessageA(listView, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
-  }
+  for (int i = 0; i < 5; ++i) win::AddListViewColumn(listView, i, columns[i].Caption, columns[i].Width);
   TScheduleList::TLock lock = list_.Lock();
   for (size_t i = 0; i < list_.Count(); ++i) {
     const TSchedule& schedule = *list_.At(i);
@@ -130,13 +118,13 @@ void TSchedulerForm::ShowRow(int row, const TSchedule& schedule, const char* las
     item.pszText = const_cast<char*>(name.c_str());
     row = static_cast<int>(SendMessageA(listView, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
   } else {
-    SetCell(listView, row, colTask, name);
+    win::SetListViewCell(listView, row, colTask, name);
   }
   const TScheduleDescription description = DescribeSchedule(schedule);
-  SetCell(listView, row, colSchedule, description.Description);
-  SetCell(listView, row, colNextRun, NextRunText(description));
-  SetCell(listView, row, colStatus, description.Status);
-  if (lastResult) SetCell(listView, row, colLastResult, lastResult);
+  win::SetListViewCell(listView, row, colSchedule, description.Description);
+  win::SetListViewCell(listView, row, colNextRun, NextRunText(description));
+  win::SetListViewCell(listView, row, colStatus, description.Status);
+  if (lastResult) win::SetListViewCell(listView, row, colLastResult, lastResult);
 }
 
 int TSchedulerForm::SelectedRow() const {
