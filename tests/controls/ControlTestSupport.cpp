@@ -1,5 +1,7 @@
 #include "ControlTestSupport.h"
 
+#include "PointerInput.h"
+
 #include "win/CommonControls.h"
 
 namespace tarvolin::test {
@@ -79,12 +81,7 @@ void TypeText(const std::string& text) {
 
 void MoveMouse(int x, int y) {
   SetCursorPos(x, y);
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = (x * 65535) / (GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = (y * 65535) / (GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  SendInput(1, &input, sizeof input);
+  SendPointerMove(x, y);
   Pump();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <shellapi.h>
 
+#include "PointerInput.h"
 #include "controls/ControlTestSupport.h"
 #include "dialogs/AffinityMasks.h"
 #include "win/resource.h"
@@ -15,12 +16,7 @@ namespace {
 // then run that dialog inside the step.
 void MovePointer(int x, int y) {
   SetCursorPos(x, y);
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = (x * 65535) / (GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = (y * 65535) / (GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  SendInput(1, &input, sizeof input);
+  SendPointerMove(x, y);
 }
 
 void ClickAt(int x, int y) {

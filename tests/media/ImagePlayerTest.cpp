@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MediaSamples.h"
+#include "PointerInput.h"
 #include "Screenshot.h"
 #include "TempFolder.h"
 #include "TestWindow.h"
@@ -17,18 +18,9 @@ class TOtherWindow : public test::TTestWindow {
   bool HandleMessage(UINT, WPARAM, LPARAM, LRESULT&) override { return false; }
 };
 
-void MovePointer(int x, int y) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = (x * 65535) / (GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = (y * 65535) / (GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  SendInput(1, &input, sizeof input);
-}
-
 class ImagePlayer : public testing::Test {
  protected:
-  void SetUp() override { MovePointer(5, 5); }
+  void SetUp() override { test::SendPointerMove(5, 5); }
 
   // Opens a preview and waits until it shows its frames (all of them when
   // frames > 1).
@@ -107,7 +99,7 @@ TEST_F(ImagePlayer, PointerOnItClosesIt) {
   ASSERT_NE(Show(folder.Path("a.bmp"), 3), nullptr);
   RECT bounds{};
   GetWindowRect(window, &bounds);
-  MovePointer((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+  test::SendPointerMove((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
   EXPECT_TRUE(pump.PumpUntil([&] { return !IsWindow(window); }, 10000));
 }
 

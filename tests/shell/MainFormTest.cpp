@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "PointerInput.h"
 #include "Screenshot.h"
 #include "TempFolder.h"
 #include "controls/ControlTestSupport.h"
@@ -162,12 +163,7 @@ class MainForm : public ::testing::Test {
   void MoveTo(HWND control) {
     RECT r{};
     GetWindowRect(control, &r);
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = ((r.left + r.right) / 2) * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = ((r.top + r.bottom) / 2) * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &input, sizeof input);
+    test::SendPointerMove((r.left + r.right) / 2, (r.top + r.bottom) / 2);
   }
 
   TMainFormTest Inside() { return {*form_}; }
