@@ -16,6 +16,18 @@ tarvolin_display_alive() {
   [ -S "/tmp/.X11-unix/X$1" ] && DISPLAY=":$1" timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1
 }
 
+# True when display :$1 can be taken. A server killed from outside leaves
+# its lock and socket behind; they are cleared when the lock's process is
+# gone, else every display would end up blocked by dead servers.
+tarvolin_display_free() {
+  local lock="/tmp/.X$1-lock" socket="/tmp/.X11-unix/X$1" pid
+  [ -e "$lock" ] || [ -e "$socket" ] || return 0
+  [ -e "$lock" ] || return 1
+  pid=$(tr -d ' \n' <"$lock" 2>/dev/null)
+  [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null || return 1
+  rm -f "$lock" "$socket" 2>/dev/null && [ ! -e "$lock" ] && [ ! -e "$socket" ]
+}
+
 # Starts Xvfb on a free display unless one is known to work.
 tarvolin_display_up() {
   local file=$WINEPREFIX.display n
@@ -25,7 +37,7 @@ tarvolin_display_up() {
   fi
   [ -n "${DISPLAY:-}" ] && return 0
   for n in $(seq 90 130); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    tarvolin_display_free "$n" || continue
     (setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 &)
     for _ in $(seq 100); do
       [ -S "/tmp/.X11-unix/X$n" ] && break
