@@ -56,4 +56,31 @@ void ParseWords(std::string_view text, const TSeparatorSet& separators, TWordLis
   }
 }
 
+const std::vector<TIndexWords::TWord>& TIndexWords::Parse(std::string_view text, size_t minLength) {
+  words_.clear();
+  lower_.resize(text.size());
+  AnsiLowerCaseTo(text, lower_.data());
+  for (size_t i = 0; i < text.size();) {
+    if (IndexingSeparators.IsSeparator(text[i])) {
+      ++i;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < text.size() && !IndexingSeparators.IsSeparator(text[end])) ++end;
+    if (end - i >= minLength)
+      words_.push_back({text.substr(i, end - i), std::string_view(lower_).substr(i, end - i)});
+    i = end;
+  }
+  // Comparing lower-case bytes is CompareTextIgnoreCase's order; among equal
+  // words the one spelt first in the text stays, as in a TWordList.
+  std::sort(words_.begin(), words_.end(), [](const TWord& a, const TWord& b) {
+    int order = a.Key.compare(b.Key);
+    return order != 0 ? order < 0 : a.Text.data() < b.Text.data();
+  });
+  words_.erase(std::unique(words_.begin(), words_.end(),
+                           [](const TWord& a, const TWord& b) { return a.Key == b.Key; }),
+               words_.end());
+  return words_;
+}
+
 }  // namespace tarvolin

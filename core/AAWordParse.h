@@ -48,4 +48,22 @@ class TWordList {
 // Clears the list and adds every word of the text.
 void ParseWords(std::string_view text, const TSeparatorSet& separators, TWordList& words);
 
+// The words a text is indexed by: the same words, spellings and order as
+// ParseWords with IndexingSeparators into a TWordList, without a string per
+// word, as the index builder parses a million texts. Words shorter than
+// minLength are left out.
+class TIndexWords {
+ public:
+  struct TWord {
+    std::string_view Text;  // as spelt first in the text
+    std::string_view Key;   // in lower case
+  };
+  // The words stay valid until the next call.
+  const std::vector<TWord>& Parse(std::string_view text, size_t minLength);
+
+ private:
+  std::string lower_;
+  std::vector<TWord> words_;
+};
+
 }  // namespace tarvolin

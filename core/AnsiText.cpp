@@ -65,6 +65,11 @@ std::string AnsiLowerCase(std::string_view text) {
   return result;
 }
 
+void AnsiLowerCaseTo(std::string_view text, char* out) noexcept {
+  const auto& table = Tables().lower;
+  for (char c : text) *out++ = static_cast<char>(table[static_cast<unsigned char>(c)]);
+}
+
 std::string AnsiUpperCase(std::string_view text) {
   const auto& table = Tables().upper;
   std::string result(text);

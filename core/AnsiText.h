@@ -12,6 +12,8 @@ char AnsiLowerChar(char c) noexcept;
 char AnsiUpperChar(char c) noexcept;
 std::string AnsiLowerCase(std::string_view text);
 std::string AnsiUpperCase(std::string_view text);
+// Into out, which holds text.size() characters: no string per call.
+void AnsiLowerCaseTo(std::string_view text, char* out) noexcept;
 
 // Without leading and trailing blanks and control characters.
 std::string_view TrimBlanks(std::string_view text) noexcept;

@@ -104,22 +104,22 @@ void TCatalogBuilder::WriteBatch(std::vector<TCatalogCompressor::TItem>& items, 
 }
 
 void TCatalogBuilder::AddKeywords(std::string_view text, uint32_t id) {
-  ParseWords(text, IndexingSeparators, words_);
-  for (const std::string& word : words_.Items()) {
-    if (word.size() < 2 || word.size() > 0xFFFF) continue;
-    // The key the search's keyword tree gives the word: up to a zero, in
-    // lower case.
-    auto [known, added] =
-        keywords_.try_emplace(AnsiLowerCase(std::string_view(word).substr(0, word.find('\0'))),
-                              static_cast<uint32_t>(keywords_.size()));
-    const uint32_t number = known->second;
-    if (added) {
+  for (const TIndexWords::TWord& word : words_.Parse(text, 2)) {
+    if (word.Text.size() > 0xFFFF) continue;
+    // The keyword tree keys a word by its lower case.
+    auto known = keywords_.find(word.Key);
+    uint32_t number;
+    if (known != keywords_.end()) {
+      number = known->second;
+    } else {
+      number = static_cast<uint32_t>(keywords_.size());
+      keywords_.emplace(word.Key, number);
       pairCounts_.push_back(0);
-      uint16_t length = static_cast<uint16_t>(word.size());
+      uint16_t length = static_cast<uint16_t>(word.Text.size());
       unsigned char lengthBytes[2] = {static_cast<unsigned char>(length),
                                       static_cast<unsigned char>(length >> 8)};
       dictionaryOut_->Write(lengthBytes, 2);
-      dictionaryOut_->Write(word.data(), word.size());
+      dictionaryOut_->Write(word.Text.data(), word.Text.size());
       dictionaryOut_->Write32(number);
       dictionaryOut_->Write32(id);
     }

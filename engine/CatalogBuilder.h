@@ -78,8 +78,12 @@ class TCatalogBuilder {
   int64_t sizeLimit_;
   // Keyword (as the keyword tree keys it) -> its number, in order of first
   // occurrence. A hash table: the builder only ever looks words up.
-  std::unordered_map<std::string, uint32_t> keywords_;
-  TWordList words_;  // of the entry being added
+  struct TKeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>()(key); }
+  };
+  std::unordered_map<std::string, uint32_t, TKeyHash, std::equal_to<>> keywords_;
+  TIndexWords words_;  // of the entry being added
   std::vector<uint32_t> pairCounts_;
   // With two threads the sorted pairs stay in memory from sorting to packing.
   std::vector<unsigned char> sortedPairs_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,44 @@ TEST(WordParse, ReparsingClearsTheList) {
   ParseWords("one two", SearchSeparators, list);
   ParseWords("three", SearchSeparators, list);
   EXPECT_EQ(list.Items(), std::vector<std::string>{"three"});
+}
+
+// The builder's parser must give exactly the words, spellings and order of
+// the general one, or the index files would change.
+TEST(WordParse, IndexWordsMatchTheWordList) {
+  auto expected = [](const std::string& text, size_t minLength) {
+    std::vector<std::string> words;
+    for (const std::string& word : Words(text, IndexingSeparators))
+      if (word.size() >= minLength) words.push_back(word);
+    return words;
+  };
+  auto actual = [](TIndexWords& parser, const std::string& text, size_t minLength) {
+    std::vector<std::string> words;
+    for (const TIndexWords::TWord& word : parser.Parse(text, minLength)) {
+      EXPECT_EQ(word.Key, AnsiLowerCase(word.Text));
+      words.emplace_back(word.Text);
+    }
+    return words;
+  };
+  TIndexWords parser;
+  const char* texts[] = {"",
+                         "x",
+                         "Report report REPORT rePort",
+                         "b a\nB\nA?a",
+                         "C:\\Program Files\\Editor\\editor.exe",
+                         "ab abc AB ABCD abcd ab?c",
+                         "\xC9t\xE9 \xE9T\xC9 \x8A\x9A \xFF\x9F z\x7F"};
+  for (const char* text : texts) EXPECT_EQ(actual(parser, text, 2), expected(text, 2)) << text;
+
+  // Random texts from a small alphabet, so that words repeat in other cases.
+  const char alphabet[] = "aAbB\xE9\xC9? .\\\t-'";
+  std::mt19937 random(7);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text(random() % 40, ' ');
+    for (char& c : text) c = alphabet[random() % (sizeof alphabet - 1)];
+    size_t minLength = 1 + random() % 3;
+    ASSERT_EQ(actual(parser, text, minLength), expected(text, minLength)) << text;
+  }
 }
 
 TEST(AnsiText, CaseConversionFollowsTheCodePage) {
