@@ -580,7 +580,13 @@ std::vector<TQuery> ChooseQueries(const TMachine& machine) {
           {"three", words[0] + " " + words[1] + " " + words[2]},
           {"wildcard", wildcard},
           {"phrase", "\"start menu\""},
-          {"next", words[0], true}};
+          {"next", words[0], true},
+          // Several keywords of every kind: a rare one, a wildcard, a phrase.
+          {"rare2", words[0] + " " + rare},
+          {"rare3", words[0] + " " + words[1] + " " + rare},
+          {"wildcard2", wildcard + " " + words[1]},
+          {"phrase2", "\"start menu\" " + words[0]},
+          {"phrase3", "\"start menu\" " + words[0] + " " + words[1]}};
 }
 
 void Measure(const TOptions& options, const std::vector<TQuery>& queries, TFigures& figures) {

@@ -38,6 +38,7 @@ void TKeywordPostings::Rewind() {
 // A short prefix matches thousands of keys, most of them with a few ids:
 // searching each of their runs for every id soon costs more than merging
 // them once. Merging them at once would cost more than a page often needs.
+// Searching a run costs about as much as merging four ids.
 void TKeywordPostings::CountWork() {
   if (runs_.size() <= LargestApart + 1) return;
   if (!sorted_) {
@@ -48,7 +49,7 @@ void TKeywordPostings::CountWork() {
     for (size_t r = LargestApart; r < runs_.size(); ++r) smallIds_ += runs_[r].Count;
     sorted_ = true;
   }
-  work_ += runs_.size();
+  work_ += RunSearchCost * runs_.size();
   if (work_ > smallIds_) MergeSmallRuns();
 }
 

@@ -45,13 +45,14 @@ class TKeywordPostings {
   // The largest runs stay apart; all others become one run once searching
   // them apart has cost more than merging them.
   static constexpr size_t LargestApart = 3;
+  static constexpr size_t RunSearchCost = 4;  // in ids merged
   void CountWork();
   void MergeSmallRuns();
 
   std::vector<TPostingRun> runs_;
   std::vector<size_t> cursors_;
   size_t total_ = 0;
-  size_t work_ = 0;      // runs searched so far
+  size_t work_ = 0;      // cost of the searches so far, in ids merged
   size_t smallIds_ = 0;  // ids outside the largest runs, once known
   bool sorted_ = false;  // runs_ in descending size, smallIds_ known
   std::vector<unsigned char> merged_;

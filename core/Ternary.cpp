@@ -49,6 +49,7 @@ std::string TTernaryTree::CaseKey(std::string_view key) const {
 
 void TTernaryTree::Insert(std::string_view key, TKeyData data) {
   const std::string k = CaseKey(key);
+  ranked_ = false;          // the new key's data is no rank
   uint32_t* link = &root_;  // chunks never move, so links stay valid while nodes are added
   for (size_t i = 0;;) {
     uint8_t c = i < k.size() ? static_cast<uint8_t>(k[i]) : 0;
@@ -143,6 +144,11 @@ void TTernaryTree::MatchPrefix(std::string_view pattern, size_t start, uint32_t 
   while (!stack.empty() && !stop) {
     TFrame f = stack.back();
     stack.pop_back();
+    if (ranked_ && f.pos >= pattern.size()) {
+      // Every key below begins with the pattern: one range of ranks.
+      for (TKeyData d = FirstKey(f.node), last = LastKey(f.node); d <= last && !stop; ++d) visit(d);
+      continue;
+    }
     const TNode& n = Node(f.node);
     uint8_t c = f.pos < pattern.size() ? static_cast<uint8_t>(pattern[f.pos]) : 0;
     bool any = c == '?' || c == 0;
@@ -158,6 +164,56 @@ void TTernaryTree::MatchPrefix(std::string_view pattern, size_t start, uint32_t 
     if (any || c == n.Split) walk(n.Eq, c == 0 ? f.pos : f.pos + 1);
     if (any || c < n.Split) walk(n.Lo, f.pos);
   }
+}
+
+// In key order: what lies below Lo, then the node's own key or Eq subtree,
+// then what lies below Hi.
+TTernaryTree::TKeyData TTernaryTree::FirstKey(uint32_t at) const {
+  for (;;) {
+    const TNode& n = Node(at);
+    if (n.Lo != 0)
+      at = n.Lo;
+    else if (n.Split == 0)
+      return n.Eq;
+    else
+      at = n.Eq;
+  }
+}
+
+TTernaryTree::TKeyData TTernaryTree::LastKey(uint32_t at) const {
+  for (;;) {
+    const TNode& n = Node(at);
+    if (n.Hi != 0)
+      at = n.Hi;
+    else if (n.Split == 0)
+      return n.Eq;
+    else
+      at = n.Eq;
+  }
+}
+
+void TTernaryTree::RankKeys() {
+  std::vector<TPostingRef> ranked;
+  ranked.reserve(postingRefs_.size());
+  std::vector<std::pair<uint32_t, bool>> stack{{root_, false}};  // node, its own key or Eq next
+  while (!stack.empty()) {
+    auto [at, middle] = stack.back();
+    stack.pop_back();
+    if (at == 0) continue;
+    TNode& n = Node(at);
+    if (!middle) {
+      stack.push_back({n.Hi, false});
+      stack.push_back({at, true});
+      stack.push_back({n.Lo, false});
+    } else if (n.Split != 0) {
+      stack.push_back({n.Eq, false});
+    } else {
+      ranked.push_back(postingRefs_.at(n.Eq));
+      n.Eq = static_cast<TKeyData>(ranked.size() - 1);
+    }
+  }
+  postingRefs_.swap(ranked);
+  ranked_ = true;
 }
 
 void TTernaryTree::LoadIndex(const std::string& dictionaryFileName, const std::string& postingsFileName) {
@@ -182,6 +238,8 @@ void TTernaryTree::LoadIndex(const std::string& dictionaryFileName, const std::s
     postingRefs_.push_back({ReadLE32(p), ReadLE32(p + 4)});
     Insert(key, static_cast<TKeyData>(postingRefs_.size() - 1));
   }
+  // Only a tree of loaded keys alone may number them anew.
+  if (count_ > 0 && static_cast<size_t>(count_) == postingRefs_.size()) RankKeys();
   if (count_ > 0) {
     postings_ = std::make_unique<TFileStream>(postingsFileName, TFileMode::OpenRead);
     postingsSize_ = postings_->Size();  // others may not write it while it is open
@@ -307,6 +365,10 @@ void TTernaryTree::Offer(const TWordList& words) {
     });
     if (other.Total() == 0) return;  // no id can qualify
   }
+  // An id must be under every other keyword: the one with the fewest ids
+  // turns most of them away first.
+  std::sort(others.begin(), others.end(),
+            [](const TKeywordPostings& a, const TKeywordPostings& b) { return a.Total() < b.Total(); });
   keywordIndex_ = keywordCount_ - 1;
   std::vector<unsigned char> buffer;
   MatchPrefix(words[keywordIndex_], 0, root_, stop, [&](TKeyData data) {

@@ -31,8 +31,9 @@ bool CategoryAccepts(int category, uint32_t recordId) noexcept;
 class TTernaryTree {
  public:
   // A key's data. Keys loaded from index.dat carry the number of their
-  // TPostingRef, which the tree itself owns; keys inserted by other users
-  // carry whatever number those choose.
+  // TPostingRef, which the tree itself owns: their rank in key order, so that
+  // the keys with a prefix are one range of numbers. Keys inserted by other
+  // users carry whatever number those choose.
   using TKeyData = uint32_t;
   using TKeyVisitor = std::function<void(const std::string& key, TKeyData data)>;
   using TDataVisitor = std::function<void(TKeyData data)>;
@@ -92,6 +93,11 @@ class TTernaryTree {
   const TNode& Node(uint32_t index) const { return chunks_[index >> ChunkBits][index & ChunkMask]; }
   uint32_t NewNode(uint8_t split);
   std::string CaseKey(std::string_view key) const;
+  // The data of the first and the last key below a node, in key order.
+  TKeyData FirstKey(uint32_t node) const;
+  TKeyData LastKey(uint32_t node) const;
+  // Numbers the loaded keys by their rank in key order.
+  void RankKeys();
   // The key's run in index.ix: in the mapped file, else read into buffer.
   TPostingRun Run(TKeyData data, std::vector<unsigned char>& buffer);
   void Offer(const TWordList& words);
@@ -110,6 +116,7 @@ class TTernaryTree {
   bool ignoreCase_ = false;
 
   std::vector<TPostingRef> postingRefs_;
+  bool ranked_ = false;  // every key's data is its rank
   std::unique_ptr<TFileStream> postings_;
   int64_t postingsSize_ = 0;
 

@@ -53,7 +53,7 @@ scripts/wine-run "$win_build/bench/engine_bench.exe" --entries "$entries" --runs
   tee "$data/wine.txt"
 echo "== peers"
 python3 - "$data" "$runs" <<'EOF'
-import os, sqlite3, statistics, subprocess, sys, time
+import os, shlex, sqlite3, statistics, subprocess, sys, time
 
 data, runs = sys.argv[1], int(sys.argv[2])
 peers = os.path.join(data, "peers")
@@ -72,7 +72,8 @@ def read_figures(name):
 
 
 native, wine = read_figures("native.figures"), read_figures("wine.figures")
-labels = ["common", "rare", "two", "three", "wildcard", "phrase", "next"]
+labels = ["common", "rare", "two", "three", "wildcard", "phrase", "next", "rare2", "rare3", "wildcard2", "phrase2",
+          "phrase3"]
 queries = {label: native["query." + label] for label in labels}
 MiB = 1048576.0
 
@@ -109,9 +110,8 @@ def run_child(args):
 
 
 def plocate_args(label, text):
-    words = text.strip('"').split() if label != "phrase" else [text.strip('"')]
-    if label == "wildcard":
-        words = ["*" + words[0] + "*"]
+    # A word with "?" is a pattern, which plocate matches against the whole path.
+    words = ["*%s*" % w if "?" in w else w for w in shlex.split(text)]
     return ["plocate", "-d", db, "-i", "-l", "20" if label == "next" else "10"] + words
 
 
@@ -132,14 +132,12 @@ for label in labels:
 # instead of scanning every term that begins so.
 with open(os.path.join(peers, "table.tsv"), encoding="latin-1") as f:
     rows = [line.rstrip("\n").split("\t") for line in f]
-fts_queries = {
-    "common": "%s*" % queries["common"],
-    "rare": "%s*" % queries["rare"],
-    "two": " ".join(w + "*" for w in queries["two"].split()),
-    "three": " ".join(w + "*" for w in queries["three"].split()),
-    "phrase": queries["phrase"],
-}
-pattern = "%" + queries["wildcard"].replace("?", "_") + "%"
+# Words as prefixes, phrases as phrases. FTS5 has no one-character wildcard:
+# a query with "?" is a LIKE of every term over the three columns.
+fts_queries = {label: " ".join('"%s"' % t if " " in t else t + "*" for t in shlex.split(text))
+               for label, text in queries.items()}
+like_terms = {label: ["%" + t.replace("?", "_") + "%" for t in shlex.split(text)]
+              for label, text in queries.items() if "?" in text}
 
 
 def measure_sqlite(name, options):
@@ -161,9 +159,11 @@ def measure_sqlite(name, options):
     figures["load"] = (time.perf_counter() - start) * 1e3
     figures["memory"] = (rss() - before) / MiB
     for label in labels:
-        if label == "wildcard":  # FTS5 has no one-character wildcard: LIKE over the columns
-            sql = "SELECT * FROM t WHERE name LIKE ?1 OR path LIKE ?1 OR description LIKE ?1 LIMIT 10"
-            parameters = (pattern,)
+        if label in like_terms:
+            terms = like_terms[label]
+            sql = "SELECT * FROM t WHERE %s LIMIT 10" % " AND ".join(
+                "(name LIKE ?%d OR path LIKE ?%d OR description LIKE ?%d)" % (n, n, n) for n in range(1, len(terms) + 1))
+            parameters = tuple(terms)
         elif label == "next":
             sql, parameters = "SELECT * FROM t WHERE t MATCH ? LIMIT 10 OFFSET 10", (fts_queries["common"],)
         else:
@@ -225,5 +225,5 @@ for name, unit, key, p, net, s, x in rows:
 print("plocate includes starting its process; plocate* takes off the median start of /bin/true "
       "(%.0f us, worst %.0f us); best = the lowest of plocate*, SQLite and FTS5pfx" % spawn)
 print("FTS5pfx: the same FTS5 table with prefix='2 3 4 5 6'; ratios below 1: ours is smaller or faster")
-print("wildcard in SQLite: LIKE '%s' over the three columns (FTS5 has no one-character wildcard)" % pattern)
+print("queries with \"?\" in SQLite: LIKE of every term over the three columns (FTS5 has no one-character wildcard)")
 EOF

@@ -152,6 +152,50 @@ TEST(Ternary, MatchPrefixWithWildcards) {
   EXPECT_EQ(seen, (std::vector<uint32_t>{3, 0}));
 }
 
+// Loaded keys are numbered by rank, so that a prefix's keys are one range of
+// numbers; the walks must still visit the keys an inserted tree visits, in
+// the same order.
+TEST(Ternary, LoadedKeysAreVisitedAsInsertedOnes) {
+  const std::vector<std::string> keys = {"note",  "notepad", "nut",  "a", "zz",
+                                         "NOTES", "no",      "nota", "b", "zebra"};
+  TKeys index;
+  TTernaryTree inserted;
+  inserted.SetIgnoreCase(true);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    index.push_back({keys[i], {static_cast<uint32_t>(i)}});
+    inserted.Insert(keys[i], static_cast<uint32_t>(i));
+  }
+  TTempFolder folder;
+  WriteIndex(folder, index);
+  TTernaryTree loaded;
+  loaded.SetIgnoreCase(true);
+  loaded.LoadIndex(folder.Path("index.dat"), folder.Path("index.ix"));
+
+  std::vector<std::string> patterns = {"", "?", "??", "???", "?o", "n?t", "z?b"};
+  for (const std::string& key : keys)
+    for (size_t n = 1; n <= key.size(); ++n) {
+      std::string prefix = key.substr(0, n);
+      patterns.push_back(prefix);
+      prefix.back() = '?';
+      patterns.push_back(prefix);
+    }
+  for (size_t stopAfter : {size_t(0), size_t(2)})
+    for (const std::string& pattern : patterns) {
+      std::vector<uint32_t> expected, seen;
+      bool stop = false;
+      inserted.MatchPrefix(pattern, 0, inserted.Root(), stop, [&](uint32_t d) {
+        expected.push_back(d);
+        stop = expected.size() == stopAfter;
+      });
+      stop = false;
+      loaded.MatchPrefix(pattern, 0, loaded.Root(), stop, [&](uint32_t d) {
+        seen.push_back(loaded.PostingRef(d).Offset / 4);  // the key's place in index.dat
+        stop = seen.size() == stopAfter;
+      });
+      EXPECT_EQ(seen, expected) << pattern << " stopping after " << stopAfter;
+    }
+}
+
 TEST_F(TreeSearch, OneKeywordPagesForwardAndBack) {
   Load(
       {{"alpha",
