@@ -195,22 +195,21 @@ TTernaryTree::TKeyData TTernaryTree::LastKey(uint32_t at) const {
 void TTernaryTree::RankKeys() {
   std::vector<TPostingRef> ranked;
   ranked.reserve(postingRefs_.size());
-  std::vector<std::pair<uint32_t, bool>> stack{{root_, false}};  // node, its own key or Eq next
+  // An end node has nothing below its Lo, so reaching it in a walk that goes
+  // Lo, Eq, Hi is reaching its key in key order.
+  std::vector<uint32_t> stack{root_};
   while (!stack.empty()) {
-    auto [at, middle] = stack.back();
+    uint32_t at = stack.back();
     stack.pop_back();
-    if (at == 0) continue;
     TNode& n = Node(at);
-    if (!middle) {
-      stack.push_back({n.Hi, false});
-      stack.push_back({at, true});
-      stack.push_back({n.Lo, false});
-    } else if (n.Split != 0) {
-      stack.push_back({n.Eq, false});
-    } else {
+    if (n.Hi != 0) stack.push_back(n.Hi);
+    if (n.Split == 0) {
       ranked.push_back(postingRefs_.at(n.Eq));
       n.Eq = static_cast<TKeyData>(ranked.size() - 1);
+    } else if (n.Eq != 0) {
+      stack.push_back(n.Eq);
     }
+    if (n.Lo != 0) stack.push_back(n.Lo);
   }
   postingRefs_.swap(ranked);
   ranked_ = true;
