@@ -192,30 +192,32 @@ TTernaryTree::TKeyData TTernaryTree::LastKey(uint32_t at) const {
   }
 }
 
-void TTernaryTree::RankKeys() {
-  std::vector<TPostingRef> ranked;
-  ranked.reserve(postingRefs_.size());
+void TTernaryTree::RankKeys(const std::vector<unsigned char>& dictionary) {
+  postingRefs_.clear();
+  postingRefs_.reserve(static_cast<size_t>(count_));
   // An end node has nothing below its Lo, so reaching it in a walk that goes
   // Lo, Eq, Hi is reaching its key in key order.
-  std::vector<uint32_t> stack{root_};
+  std::vector<uint32_t> stack;
+  if (root_ != 0) stack.push_back(root_);
   while (!stack.empty()) {
     uint32_t at = stack.back();
     stack.pop_back();
     TNode& n = Node(at);
     if (n.Hi != 0) stack.push_back(n.Hi);
     if (n.Split == 0) {
-      ranked.push_back(postingRefs_.at(n.Eq));
-      n.Eq = static_cast<TKeyData>(ranked.size() - 1);
+      const unsigned char* ref = dictionary.data() + n.Eq;
+      postingRefs_.push_back({ReadLE32(ref), ReadLE32(ref + 4)});
+      n.Eq = static_cast<TKeyData>(postingRefs_.size() - 1);
     } else if (n.Eq != 0) {
       stack.push_back(n.Eq);
     }
     if (n.Lo != 0) stack.push_back(n.Lo);
   }
-  postingRefs_.swap(ranked);
   ranked_ = true;
 }
 
 void TTernaryTree::LoadIndex(const std::string& dictionaryFileName, const std::string& postingsFileName) {
+  if (count_ > 0) throw ECoreError("LoadIndex: the tree already holds keys");
   if (!FileExists(dictionaryFileName)) return;
   std::vector<unsigned char> data;
   {
@@ -223,6 +225,7 @@ void TTernaryTree::LoadIndex(const std::string& dictionaryFileName, const std::s
     data.resize(static_cast<size_t>(dictionary.Size()));
     dictionary.ReadBuffer(data.data(), static_cast<int64_t>(data.size()));
   }
+  if (data.size() > UINT32_MAX) throw EStreamError("Stream read error");
   auto take = [&](size_t& at, size_t n) {
     if (data.size() - at < n) throw EStreamError("Stream read error");
     size_t from = at;
@@ -233,12 +236,12 @@ void TTernaryTree::LoadIndex(const std::string& dictionaryFileName, const std::s
     const unsigned char* p = take(at, 2);
     size_t length = p[0] | p[1] << 8;
     std::string_view key(reinterpret_cast<const char*>(take(at, length)), length);
+    // Until the keys are ranked, a key's data is where its posting
+    // reference lies in the dictionary.
     p = take(at, 8);
-    postingRefs_.push_back({ReadLE32(p), ReadLE32(p + 4)});
-    Insert(key, static_cast<TKeyData>(postingRefs_.size() - 1));
+    Insert(key, static_cast<TKeyData>(p - data.data()));
   }
-  // Only a tree of loaded keys alone may number them anew.
-  if (count_ > 0 && static_cast<size_t>(count_) == postingRefs_.size()) RankKeys();
+  RankKeys(data);
   if (count_ > 0) {
     postings_ = std::make_unique<TFileStream>(postingsFileName, TFileMode::OpenRead);
     postingsSize_ = postings_->Size();  // others may not write it while it is open

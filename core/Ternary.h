@@ -61,8 +61,8 @@ class TTernaryTree {
                    const TDataVisitor& visit) const;
   uint32_t Root() const noexcept { return root_; }
 
-  // Fills the tree from index.dat and keeps index.ix open for searching. A
-  // missing dictionary leaves the tree empty.
+  // Fills an empty tree from index.dat and keeps index.ix open for
+  // searching. A missing dictionary leaves the tree empty.
   void LoadIndex(const std::string& dictionaryFileName, const std::string& postingsFileName);
   const TPostingRef& PostingRef(TKeyData data) const { return postingRefs_.at(data); }
 
@@ -96,8 +96,9 @@ class TTernaryTree {
   // The data of the first and the last key below a node, in key order.
   TKeyData FirstKey(uint32_t node) const;
   TKeyData LastKey(uint32_t node) const;
-  // Numbers the loaded keys by their rank in key order.
-  void RankKeys();
+  // Numbers the loaded keys by their rank in key order and reads each one's
+  // posting reference from the dictionary, where its data points.
+  void RankKeys(const std::vector<unsigned char>& dictionary);
   // The key's run in index.ix: in the mapped file, else read into buffer.
   TPostingRun Run(TKeyData data, std::vector<unsigned char>& buffer);
   void Offer(const TWordList& words);

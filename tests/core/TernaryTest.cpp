@@ -170,6 +170,8 @@ TEST(Ternary, LoadedKeysAreVisitedAsInsertedOnes) {
   TTernaryTree loaded;
   loaded.SetIgnoreCase(true);
   loaded.LoadIndex(folder.Path("index.dat"), folder.Path("index.ix"));
+  // Loaded keys are numbered anew, which other keys would not survive.
+  EXPECT_THROW(inserted.LoadIndex(folder.Path("index.dat"), folder.Path("index.ix")), ECoreError);
 
   std::vector<std::string> patterns = {"", "?", "??", "???", "?o", "n?t", "z?b"};
   for (const std::string& key : keys)
