@@ -107,13 +107,8 @@ void TCatalogBuilder::AddKeywords(std::string_view text, uint32_t id) {
   for (const TIndexWords::TWord& word : words_.Parse(text, 2)) {
     if (word.Text.size() > 0xFFFF) continue;
     // The keyword tree keys a word by its lower case.
-    auto known = keywords_.find(word.Key);
-    uint32_t number;
-    if (known != keywords_.end()) {
-      number = known->second;
-    } else {
-      number = static_cast<uint32_t>(keywords_.size());
-      keywords_.emplace(word.Key, number);
+    auto [number, added] = keywords_.Add(word.Key);
+    if (added) {
       pairCounts_.push_back(0);
       uint16_t length = static_cast<uint16_t>(word.Text.size());
       unsigned char lengthBytes[2] = {static_cast<unsigned char>(length),

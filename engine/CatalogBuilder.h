@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/AAWordParse.h"
 #include "core/BufferedStream.h"
+#include "core/KeywordTable.h"
 #include "core/LPCompress.h"
 #include "engine/Catalog.h"
 #include "engine/CatalogCompressor.h"
@@ -45,7 +45,7 @@ class TCatalogBuilder {
   bool AddEntry(const TCatalogEntry& entry, int itemType, std::string_view text);
   bool Full();
   int EntryCount() const noexcept { return entries_; }
-  int KeywordCount() const noexcept { return static_cast<int>(keywords_.size()); }
+  int KeywordCount() const noexcept { return static_cast<int>(keywords_.Count()); }
 
   // Sorts the raw pairs into index.ix2.tmp (with two threads, into memory)
   // and deletes index.ix3.tmp.
@@ -77,12 +77,8 @@ class TCatalogBuilder {
   std::string folder_;
   int64_t sizeLimit_;
   // Keyword (as the keyword tree keys it) -> its number, in order of first
-  // occurrence. A hash table: the builder only ever looks words up.
-  struct TKeyHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>()(key); }
-  };
-  std::unordered_map<std::string, uint32_t, TKeyHash, std::equal_to<>> keywords_;
+  // occurrence.
+  TKeywordTable keywords_;
   TIndexWords words_;  // of the entry being added
   std::vector<uint32_t> pairCounts_;
   // With two threads the sorted pairs stay in memory from sorting to packing.
