@@ -30,6 +30,14 @@ void TKeywordPostings::Add(const TPostingRun& run) {
   total_ += run.Count;
 }
 
+std::vector<uint32_t> TKeywordPostings::Ids() const {
+  std::vector<uint32_t> ids;
+  ids.reserve(total_);
+  for (const TPostingRun& run : runs_)
+    for (size_t i = 0; i < run.Count; ++i) ids.push_back(run.Id(i));
+  return ids;
+}
+
 void TKeywordPostings::Rewind() {
   CountWork();
   std::fill(cursors_.begin(), cursors_.end(), 0);

@@ -36,6 +36,8 @@ class TKeywordPostings {
 
   void Add(const TPostingRun& run);
   size_t Total() const noexcept { return total_; }
+  // Every id of every run, in no particular order.
+  std::vector<uint32_t> Ids() const;
   void Rewind();
   // True when recordId is among the ids. Else next is the smallest offset
   // part of an id at or after recordId's, or Exhausted when there is none.

@@ -293,6 +293,7 @@ void TTernaryTree::OfferQualifying(const TPostingRun& run, std::vector<TKeywordP
   for (TKeywordPostings& other : others) other.Rewind();
   for (size_t i = 0; i < run.Count;) {
     uint32_t id = run.Id(i);
+    ++lookups_;
     uint64_t next = 0;
     bool qualifies = true;
     for (TKeywordPostings& other : others) {
@@ -351,29 +352,73 @@ void TTernaryTree::SearchPage(const std::string& query, int direction, int categ
   counted_ = {};
 }
 
+void TTernaryTree::Collect(const std::string& word, TKeywordPostings& postings,
+                           std::vector<std::vector<unsigned char>>& buffers) {
+  bool never = false;
+  MatchPrefix(word, 0, root_, never, [&](TKeyData data) {
+    std::vector<unsigned char> buffer;
+    postings.Add(Run(data, buffer));
+    if (!buffer.empty()) buffers.push_back(std::move(buffer));  // the run points into it
+  });
+}
+
+// The ids of the category under every keyword: the fewest-id filter's ids,
+// looked up under the others in ascending order of offset.
+size_t TTernaryTree::CountQualifying(std::vector<TKeywordPostings>& others, TKeywordPostings& last) const {
+  std::vector<uint32_t> ids = others.front().Ids();
+  std::sort(ids.begin(), ids.end(), [](uint32_t a, uint32_t b) {
+    return PostingOffset(a) != PostingOffset(b) ? PostingOffset(a) < PostingOffset(b) : a < b;
+  });
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  last.Rewind();
+  for (size_t k = 1; k < others.size(); ++k) others[k].Rewind();
+  size_t count = 0;
+  for (uint32_t id : ids) {
+    uint64_t next = 0;
+    bool everywhere = last.Contains(id, next);
+    for (size_t k = 1; everywhere && k < others.size(); ++k) everywhere = others[k].Contains(id, next);
+    if (everywhere && CategoryAccepts(category_, id)) ++count;
+  }
+  return count;
+}
+
 // The last keyword's keys offer their ids in key order; every earlier
 // keyword only filters them, so its runs are searched, never read whole.
 void TTernaryTree::Offer(const TWordList& words) {
   std::vector<TKeywordPostings> others(static_cast<size_t>(keywordCount_ - 1));
   std::vector<std::vector<unsigned char>> buffers;
-  bool stop = false;
   for (int k = 0; k < keywordCount_ - 1; ++k) {
     keywordIndex_ = k;
-    TKeywordPostings& other = others[static_cast<size_t>(k)];
-    MatchPrefix(words[k], 0, root_, stop, [&](TKeyData data) {
-      std::vector<unsigned char> buffer;
-      other.Add(Run(data, buffer));
-      if (!buffer.empty()) buffers.push_back(std::move(buffer));  // the run points into it
-    });
-    if (other.Total() == 0) return;  // no id can qualify
+    Collect(words[k], others[static_cast<size_t>(k)], buffers);
+    if (others[static_cast<size_t>(k)].Total() == 0) return;  // no id can qualify
   }
   // An id must be under every other keyword: the one with the fewest ids
   // turns most of them away first.
   std::sort(others.begin(), others.end(),
             [](const TKeywordPostings& a, const TKeywordPostings& b) { return a.Total() < b.Total(); });
   keywordIndex_ = keywordCount_ - 1;
+  const std::string& last = words[keywordIndex_];
+  // A walk that has not filled the page after a few keys may have thousands
+  // more to go (a rare word beside a common one). When a filter has few ids
+  // and each key has cost several look-ups, the ids that qualify at all are
+  // counted then: once the walk has counted them all it ends, and with none
+  // it ends at once. Counting them costs about as much as merging the last
+  // keyword's small runs.
+  size_t keysWalked = 0, qualifying = SIZE_MAX;
+  lookups_ = 0;
+  bool stop = false;
   std::vector<unsigned char> buffer;
-  MatchPrefix(words[keywordIndex_], 0, root_, stop, [&](TKeyData data) {
+  MatchPrefix(last, 0, root_, stop, [&](TKeyData data) {
+    if (++keysWalked == KeysBeforeCounting && lookups_ > LookupsPerKey * keysWalked && !others.empty() &&
+        others.front().Total() <= FewIds) {
+      TKeywordPostings lastPostings;
+      Collect(last, lastPostings, buffers);
+      qualifying = CountQualifying(others, lastPostings);
+    }
+    if (static_cast<size_t>(matchCounter_ - 1) >= qualifying) {
+      stop = true;
+      return;
+    }
     TPostingRun run = Run(data, buffer);
     BeginKey();
     if (others.empty())

@@ -102,6 +102,12 @@ class TTernaryTree {
   // The key's run in index.ix: in the mapped file, else read into buffer.
   TPostingRun Run(TKeyData data, std::vector<unsigned char>& buffer);
   void Offer(const TWordList& words);
+  // Every run of the keys that begin with word; runs read into memory keep
+  // their buffers in buffers.
+  void Collect(const std::string& word, TKeywordPostings& postings,
+               std::vector<std::vector<unsigned char>>& buffers);
+  size_t CountQualifying(std::vector<TKeywordPostings>& others, TKeywordPostings& last) const;
+  static constexpr size_t KeysBeforeCounting = 64, LookupsPerKey = 2, FewIds = 256;
   // False for an id that an earlier key of this walk counted already.
   bool FirstTime(uint32_t id);
   void BeginKey();
@@ -134,6 +140,7 @@ class TTernaryTree {
   std::unordered_set<uint32_t> counted_;
   std::string query_;
   const TOnMatch* onMatch_ = nullptr;
+  size_t lookups_ = 0;  // ids the walk has looked up under the other keywords
 };
 
 }  // namespace tarvolin

@@ -173,11 +173,11 @@ class TEngineBookkeeping {
 };
 
 // Words that share beginnings, so that prefixes and "?" match several keys.
-std::vector<std::string> MakeWords(std::mt19937& random) {
+std::vector<std::string> MakeWords(size_t count, std::mt19937& random) {
   static const char* const syllables[] = {"no", "te", "pa", "d", "ra", "ri",
                                           "so", "lo", "ma", "a", "b",  "ka"};
   std::vector<std::string> words;
-  while (words.size() < 70) {
+  while (words.size() < count) {
     std::string word;
     for (int n = 1 + static_cast<int>(random() % 3); n > 0; --n)
       word += syllables[random() % std::size(syllables)];
@@ -186,13 +186,18 @@ std::vector<std::string> MakeWords(std::mt19937& random) {
   return words;
 }
 
-std::vector<test::TTestEntry> MakeEntries(const std::vector<std::string>& words, std::mt19937& random) {
+// Common words early in the list: a few occur often, most rarely. With a
+// share of rare words, every word of a long list is used now and then.
+std::vector<test::TTestEntry> MakeEntries(const std::vector<std::string>& words, int count, double rareShare,
+                                          std::mt19937& random) {
   static const int types[] = {itProgram, itConsoleProgram, itApplet, itFile, itFile, itFile, itTask};
-  // Common words early in the list: a few occur often, most rarely.
   std::geometric_distribution<size_t> rank(0.08);
-  auto word = [&] { return words[std::min(rank(random), words.size() - 1)]; };
+  std::bernoulli_distribution rare(rareShare);
+  auto word = [&] {
+    return words[rare(random) ? random() % words.size() : std::min(rank(random), words.size() - 1)];
+  };
   std::vector<test::TTestEntry> entries;
-  for (int i = 0; i < 2000; ++i) {
+  for (int i = 0; i < count; ++i) {
     test::TTestEntry entry;
     entry.type = types[random() % std::size(types)];
     entry.path = "C:\\" + word() + "\\" + word() + " " + word() + ".txt";
@@ -216,11 +221,17 @@ std::string MakeQuery(const std::vector<std::string>& words, std::mt19937& rando
   return query;
 }
 
-TEST(PagingDifferential, RandomQueriesMatchTheReference) {
+struct TCatalogShape {
+  size_t words;
+  int entries;
+  double rareShare;
+};
+
+void CompareWithTheReference(const TCatalogShape& shape) {
   std::mt19937 random(20261212);
-  const std::vector<std::string> words = MakeWords(random);
+  const std::vector<std::string> words = MakeWords(shape.words, random);
   test::TTempFolder folder;
-  test::BuildCatalog(folder.Path(), MakeEntries(words, random));
+  test::BuildCatalog(folder.Path(), MakeEntries(words, shape.entries, shape.rareShare, random));
   const TKeys keys = ReadKeys(folder.Path());
 
   TTernaryTree tree;
@@ -255,6 +266,16 @@ TEST(PagingDifferential, RandomQueriesMatchTheReference) {
     }
   }
   EXPECT_GT(offered, 10000u);  // the queries found something to compare
+}
+
+TEST(PagingDifferential, RandomQueriesMatchTheReference) {
+  CompareWithTheReference({70, 2000, 0.0});
+}
+
+// Prefixes that begin a hundred keys and more, beside words that occur a few
+// times: the walks that end once every qualifying id is counted.
+TEST(PagingDifferential, ManyKeysAndRareWordsMatchTheReference) {
+  CompareWithTheReference({900, 4000, 0.3});
 }
 
 }  // namespace
