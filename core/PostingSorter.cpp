@@ -18,9 +18,8 @@ struct TPair {
   unsigned char Bytes[PairSize];
 };
 
-bool InOffsetOrder(const TPair* first, const TPair* last) {
-  return std::is_sorted(first, last,
-                        [](const TPair& a, const TPair& b) { return ComparePostings(a.Bytes, b.Bytes) < 0; });
+bool PairLess(const TPair& a, const TPair& b) {
+  return ComparePostings(a.Bytes, b.Bytes) < 0;
 }
 
 }  // namespace
@@ -69,9 +68,7 @@ bool DistributePostings(const std::string& inputFileName, const std::vector<uint
       at += counts[k];
       if (next[k - first] != at) return false;
       TPair* run = placed + at - counts[k];
-      if (!InOffsetOrder(run, run + counts[k]))
-        std::sort(run, run + counts[k],
-                  [](const TPair& a, const TPair& b) { return ComparePostings(a.Bytes, b.Bytes) < 0; });
+      if (!std::is_sorted(run, run + counts[k], PairLess)) std::sort(run, run + counts[k], PairLess);
     }
     emit(part);
     first = last;

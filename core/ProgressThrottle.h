@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace tarvolin {
 
@@ -18,31 +19,26 @@ class TProgressThrottle {
   // Keeps text as the newest; gives it back when it is to be shown now.
   std::optional<std::string> Offer(std::string text, uint64_t nowMs) {
     kept_ = std::move(text);
-    hasKept_ = true;
     return Poll(nowMs);
   }
 
-  bool HasKept() const noexcept { return hasKept_; }
+  bool HasKept() const noexcept { return kept_.has_value(); }
 
   // Gives back the kept text once the interval since the last one shown has
   // passed.
   std::optional<std::string> Poll(uint64_t nowMs) {
-    if (!hasKept_ || (shownOnce_ && nowMs - lastShown_ < interval_)) return std::nullopt;
-    shownOnce_ = true;
+    if (!kept_ || (lastShown_ && nowMs - *lastShown_ < interval_)) return std::nullopt;
     lastShown_ = nowMs;
-    hasKept_ = false;
-    return std::move(kept_);
+    return std::exchange(kept_, std::nullopt);
   }
 
   // A later status has been shown: what is kept must not overwrite it.
-  void Drop() noexcept { hasKept_ = false; }
+  void Drop() noexcept { kept_.reset(); }
 
  private:
   uint64_t interval_;
-  uint64_t lastShown_ = 0;
-  bool shownOnce_ = false;
-  bool hasKept_ = false;
-  std::string kept_;
+  std::optional<uint64_t> lastShown_;  // none before the first text shown
+  std::optional<std::string> kept_;
 };
 
 }  // namespace tarvolin

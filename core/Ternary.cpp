@@ -146,7 +146,8 @@ void TTernaryTree::MatchPrefix(std::string_view pattern, size_t start, uint32_t 
     stack.pop_back();
     if (ranked_ && f.pos >= pattern.size()) {
       // Every key below begins with the pattern: one range of ranks.
-      for (TKeyData d = FirstKey(f.node), last = LastKey(f.node); d <= last && !stop; ++d) visit(d);
+      const TKeyData last = OuterKey(f.node, &TNode::Hi);
+      for (TKeyData d = OuterKey(f.node, &TNode::Lo); d <= last && !stop; ++d) visit(d);
       continue;
     }
     const TNode& n = Node(f.node);
@@ -167,24 +168,13 @@ void TTernaryTree::MatchPrefix(std::string_view pattern, size_t start, uint32_t 
 }
 
 // In key order: what lies below Lo, then the node's own key or Eq subtree,
-// then what lies below Hi.
-TTernaryTree::TKeyData TTernaryTree::FirstKey(uint32_t at) const {
+// then what lies below Hi. The first key keeps to the Lo side, the last to
+// the Hi side.
+TTernaryTree::TKeyData TTernaryTree::OuterKey(uint32_t at, uint32_t TNode::*side) const {
   for (;;) {
     const TNode& n = Node(at);
-    if (n.Lo != 0)
-      at = n.Lo;
-    else if (n.Split == 0)
-      return n.Eq;
-    else
-      at = n.Eq;
-  }
-}
-
-TTernaryTree::TKeyData TTernaryTree::LastKey(uint32_t at) const {
-  for (;;) {
-    const TNode& n = Node(at);
-    if (n.Hi != 0)
-      at = n.Hi;
+    if (n.*side != 0)
+      at = n.*side;
     else if (n.Split == 0)
       return n.Eq;
     else

@@ -93,9 +93,9 @@ class TTernaryTree {
   const TNode& Node(uint32_t index) const { return chunks_[index >> ChunkBits][index & ChunkMask]; }
   uint32_t NewNode(uint8_t split);
   std::string CaseKey(std::string_view key) const;
-  // The data of the first and the last key below a node, in key order.
-  TKeyData FirstKey(uint32_t node) const;
-  TKeyData LastKey(uint32_t node) const;
+  // The data of the first (side Lo) or the last (side Hi) key below a node,
+  // in key order.
+  TKeyData OuterKey(uint32_t node, uint32_t TNode::*side) const;
   // Numbers the loaded keys by their rank in key order and reads each one's
   // posting reference from the dictionary, where its data points.
   void RankKeys(const std::vector<unsigned char>& dictionary);

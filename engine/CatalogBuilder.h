@@ -79,11 +79,11 @@ class TCatalogBuilder {
   // Keyword (as the keyword tree keys it) -> its number, in order of first
   // occurrence.
   TKeywordTable keywords_;
-  TIndexWords words_;  // of the entry being added
-  std::vector<uint32_t> pairCounts_;
+  TIndexWords words_;                 // of the entry being added
+  std::vector<uint32_t> pairCounts_;  // per keyword number: its pairs so far
   // With two threads the sorted pairs stay in memory from sorting to packing.
   std::vector<unsigned char> sortedPairs_;
-  bool sortedInMemory_ = false;  // per keyword number: its pairs so far
+  bool sortedInMemory_ = false;
   std::unique_ptr<TFileStream> dictionary_, rawPairs_;
   std::unique_ptr<TBufferedWriter> dictionaryOut_, rawPairsOut_;
   std::unique_ptr<TCompressionStream> catalog_;
